@@ -1,0 +1,40 @@
+# Warning flags for the project's own targets (not applied to third-party headers, which come in as SYSTEM).
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  if(CI_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Declares a static library from every .cpp in a folder, so parallel work in separate folders never edits one list.
+function(qv_library name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  qv_warnings(${name})
+endfunction()
+
+# One GoogleTest executable per folder of tests; each test case becomes a CTest test.
+function(qv_test_suite name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  qv_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;QV_TEST_BIN_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Adds every direct sub-folder of `dir` that carries its own CMakeLists.txt.
+function(qv_add_subfolders dir)
+  file(GLOB _children LIST_DIRECTORIES true "${dir}/*")
+  list(SORT _children)
+  foreach(_child IN LISTS _children)
+    if(IS_DIRECTORY "${_child}" AND EXISTS "${_child}/CMakeLists.txt")
+      add_subdirectory("${_child}")
+    endif()
+  endforeach()
+endfunction()
