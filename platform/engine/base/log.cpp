@@ -1,5 +1,5 @@
 // The debug log: plain lines to stderr and to an in-memory sink.
-#include "platform/engine/core/log.h"
+#include "platform/engine/base/log.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // xoshiro256** seeded through splitmix64: fast, small state, identical on every platform.
-#include "platform/engine/core/random.h"
+#include "platform/engine/base/random.h"
 
 namespace engine {
 namespace {
