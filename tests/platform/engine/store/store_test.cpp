@@ -1,0 +1,342 @@
+// The store keeps typed values across reopen, reads defaults for absent or mistyped keys, and keeps text verbatim.
+#include "platform/engine/store/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+#include "platform/engine/base/log.h"
+#include "tests/platform/engine/store/temp_folder.h"
+
+namespace {
+
+using engine::Store;
+using engine::StoreType;
+using engine::StoreValue;
+using engine::testing::TempFolder;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::LogSink::setEcho(false);
+    engine::LogSink::clear();
+    ASSERT_FALSE(dir.path().empty());
+  }
+
+  std::unique_ptr<Store> open(const engine::StoreDef& def = {}) {
+    Store::OpenResult r = Store::open(dir.path(), def);
+    EXPECT_TRUE(r.store) << r.error;
+    return std::move(r.store);
+  }
+
+  // Runs SQL on the store file through a second connection, as another process would.
+  void exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "progress.db").c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+  }
+
+  static bool hasErrorContaining(std::string_view part) {
+    for (const engine::LogEntry& e : engine::LogSink::entries()) {
+      if (e.level == engine::LogLevel::Error && e.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  TempFolder dir;
+};
+
+TEST_F(StoreTest, ValuesRoundTripAcrossReopen) {
+  {
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->path(), dir.path() / "progress.db");
+    EXPECT_TRUE(store->setInt("TotalCash", 1400));
+    EXPECT_TRUE(store->setInt("min", std::numeric_limits<int32_t>::min()));
+    EXPECT_TRUE(store->setInt("max", std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(store->setFloat("Volume", 0.1f));
+    EXPECT_TRUE(store->setFloat("tiny", FLT_TRUE_MIN));
+    EXPECT_TRUE(store->setFloat("huge", -FLT_MAX));
+    EXPECT_TRUE(store->setFloat("inf", std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(store->setText("sysString", "-8584753710839117390"));
+    EXPECT_TRUE(store->setText("empty", ""));
+    EXPECT_TRUE(store->setInt("TotalCash", 1000));  // overwrite
+  }
+  auto store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("TotalCash"), 1000);
+  EXPECT_EQ(store->getInt("min"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store->getInt("max"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store->getFloat("Volume"), 0.1f);
+  EXPECT_EQ(store->getFloat("tiny"), FLT_TRUE_MIN);
+  EXPECT_EQ(store->getFloat("huge"), -FLT_MAX);
+  EXPECT_EQ(store->getFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store->getText("sysString"), "-8584753710839117390");
+  EXPECT_TRUE(store->hasKey("empty"));
+  EXPECT_EQ(store->find("empty"), std::optional<StoreValue>(std::string()));
+
+  const std::vector<engine::StoreEntry> entries = store->list();
+  std::vector<std::string> keys;
+  for (const auto& e : entries) keys.push_back(e.key);
+  const std::vector<std::string> expected = {"TotalCash", "Volume", "empty", "huge", "inf",
+                                             "max",       "min",    "sysString", "tiny"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(entries[0].type(), StoreType::Int);
+  EXPECT_EQ(entries[1].type(), StoreType::Float);
+  EXPECT_EQ(entries[7].type(), StoreType::Text);
+}
+
+TEST_F(StoreTest, AbsentKeysReadDefaults) {
+  auto store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("LevelUnlocked"), 0);
+  EXPECT_EQ(store->getFloat("Senstivity"), 0.0f);
+  EXPECT_EQ(store->getText("sysString"), "");
+  EXPECT_FALSE(store->hasKey("LevelUnlocked"));
+  EXPECT_FALSE(store->find("LevelUnlocked"));
+  EXPECT_TRUE(store->list().empty());
+}
+
+TEST_F(StoreTest, ReadingAnotherTypeGivesThatTypesDefault) {
+  {
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("i", 42);
+    store->setFloat("f", 2.5f);
+    store->setText("t", "42");
+  }
+  auto store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getFloat("i"), 0.0f);
+  EXPECT_EQ(store->getText("i"), "");
+  EXPECT_EQ(store->getInt("f"), 0);
+  EXPECT_EQ(store->getText("f"), "");
+  EXPECT_EQ(store->getInt("t"), 0);  // never parsed as a number
+  EXPECT_EQ(store->getFloat("t"), 0.0f);
+  // A set may change the type a key holds; the old value no longer reads.
+  EXPECT_TRUE(store->setText("i", "now text"));
+  EXPECT_EQ(store->getInt("i"), 0);
+  EXPECT_EQ(store->getText("i"), "now text");
+}
+
+TEST_F(StoreTest, TextAndKeysAreStoredVerbatim) {
+  const std::vector<std::string> texts = {
+      "it's \"quoted\"",
+      "'); DROP TABLE kv; --",
+      "x' OR '1'='1",
+      "100% _wild_ \\ backslash",
+      "línea ünïcødé — 日本語 🎯",
+      "two\nlines\ttab",
+      std::string("nul\0inside", 10),
+      "?1 ?2 :name @p $v",
+  };
+  {
+    auto store = open();
+    ASSERT_TRUE(store);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(store->setText(texts[i], texts[i])) << i;  // the text is also the key
+    }
+  }
+  auto store = open();
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->list().size(), texts.size());
+  for (const std::string& t : texts) EXPECT_EQ(store->getText(t), t);
+
+  // The rows on disk hold the same bytes, under the same keys, and the table is still there.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "progress.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1 AND type = 3", -1, &stmt, nullptr), SQLITE_OK);
+  for (const std::string& t : texts) {
+    sqlite3_bind_text64(stmt, 1, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << t;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                          static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+              t);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, TamperedRowsReadAsDefaultsWithAWarning) {
+  { ASSERT_TRUE(open()); }
+  exec(
+      "INSERT INTO kv VALUES('good', 1, 7);"
+      "INSERT INTO kv VALUES('intAsText', 1, 'seven');"
+      "INSERT INTO kv VALUES('intTooBig', 1, 5000000000);"
+      "INSERT INTO kv VALUES('intAsReal', 1, 7.5);"
+      "INSERT INTO kv VALUES('floatAsText', 2, '1.5');"
+      "INSERT INTO kv VALUES('floatTooBig', 2, 1e300);"
+      "INSERT INTO kv VALUES('textAsInt', 3, 42);"
+      "INSERT INTO kv VALUES('textAsBlob', 3, x'00ff');"
+      "INSERT INTO kv VALUES('nullValue', 1, NULL);"
+      "INSERT INTO kv VALUES('unknownType', 9, 1);");
+  auto store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("good"), 7);
+  for (const char* key : {"intAsText", "intTooBig", "intAsReal", "floatAsText", "floatTooBig", "textAsInt",
+                          "textAsBlob", "nullValue", "unknownType"}) {
+    EXPECT_FALSE(store->hasKey(key)) << key;
+    EXPECT_EQ(store->getInt(key), 0) << key;
+    EXPECT_EQ(store->getFloat(key), 0.0f) << key;
+    EXPECT_EQ(store->getText(key), "") << key;
+    bool warned = false;
+    for (const auto& e : engine::LogSink::entries()) {
+      warned = warned || (e.level == engine::LogLevel::Warning && e.text.find(std::string("\"") + key + "\"") != std::string::npos);
+    }
+    EXPECT_TRUE(warned) << key;
+  }
+  // Writing repairs the row.
+  EXPECT_TRUE(store->setInt("intAsText", 3));
+  store.reset();
+  EXPECT_EQ(open()->getInt("intAsText"), 3);
+}
+
+TEST_F(StoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
+  engine::StoreDef def;
+  def.busyTimeoutMs = 0;
+  auto store = open(def);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->setInt("TotalCash", 100));
+
+  // Another connection holds the write lock, so the store's write cannot commit.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store->path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store->setInt("TotalCash", 300));
+  EXPECT_FALSE(store->setText("fresh", "x"));
+  EXPECT_TRUE(hasErrorContaining("\"TotalCash\""));
+  EXPECT_TRUE(hasErrorContaining(store->path().string()));
+  EXPECT_EQ(store->getInt("TotalCash"), 100);
+  EXPECT_FALSE(store->hasKey("fresh"));
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  store.reset();
+  store = open(def);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("TotalCash"), 100);
+  EXPECT_FALSE(store->hasKey("fresh"));
+  EXPECT_TRUE(store->setInt("TotalCash", 300));  // works again once the lock is gone
+  store.reset();
+  EXPECT_EQ(open()->getInt("TotalCash"), 300);
+}
+
+TEST_F(StoreTest, RefusesEmptyKeysAndNaN) {
+  auto store = open();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->setFloat("Volume", 50.0f));
+  EXPECT_FALSE(store->setInt("", 1));
+  EXPECT_FALSE(store->setFloat("Volume", std::nanf("")));
+  EXPECT_EQ(store->getFloat("Volume"), 50.0f);
+  EXPECT_TRUE(hasErrorContaining("\"Volume\""));
+  EXPECT_EQ(store->list().size(), 1u);
+}
+
+TEST_F(StoreTest, OpenCreatesNestedFoldersAndUsesWal) {
+  const auto nested = dir.path() / "a" / "b";
+  Store::OpenResult r = Store::open(nested);
+  ASSERT_TRUE(r.store) << r.error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(nested / "progress.db"));
+  r.store.reset();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((nested / "progress.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, OpenErrorsNameThePathAndTouchNothing) {
+  // The store file's name is taken by a folder: not a corrupt store, so nothing is moved.
+  std::filesystem::create_directory(dir.path() / "progress.db");
+  Store::OpenResult r = Store::open(dir.path());
+  EXPECT_FALSE(r.store);
+  EXPECT_NE(r.error.find((dir.path() / "progress.db").string()), std::string::npos) << r.error;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "progress.db"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  // The data folder's name is taken by a file.
+  const auto blocked = dir.path() / "file";
+  std::ofstream(blocked) << "x";
+  r = Store::open(blocked / "quorvane");
+  EXPECT_FALSE(r.store);
+  EXPECT_NE(r.error.find((blocked / "quorvane").string()), std::string::npos) << r.error;
+}
+
+TEST_F(StoreTest, InMemoryStoreBehavesLikeTheFileOne) {
+  auto store = Store::openInMemory();
+  EXPECT_TRUE(store->path().empty());
+  EXPECT_TRUE(store->setInt("Gun0", 1));
+  EXPECT_TRUE(store->setText("t", "x"));
+  EXPECT_FALSE(store->setFloat("f", std::nanf("")));
+  EXPECT_EQ(store->getInt("Gun0"), 1);
+  EXPECT_EQ(store->getFloat("Gun0"), 0.0f);
+  EXPECT_EQ(store->list().size(), 2u);
+}
+
+TEST(StoreValues, ParseAndFormat) {
+  struct Case {
+    StoreType type;
+    const char* text;
+    std::optional<StoreValue> parsed;
+  };
+  const Case cases[] = {
+      {StoreType::Int, "42", StoreValue{42}},
+      {StoreType::Int, "-2147483648", StoreValue{std::numeric_limits<int32_t>::min()}},
+      {StoreType::Int, "2147483648", std::nullopt},
+      {StoreType::Int, "4x", std::nullopt},
+      {StoreType::Int, "", std::nullopt},
+      {StoreType::Int, "1.0", std::nullopt},
+      {StoreType::Float, "0.1", StoreValue{0.1f}},
+      {StoreType::Float, "-3", StoreValue{-3.0f}},
+      {StoreType::Float, "1e39", std::nullopt},
+      {StoreType::Float, "nan", std::nullopt},
+      {StoreType::Float, "inf", std::nullopt},
+      {StoreType::Float, "1.5 ", std::nullopt},
+      {StoreType::Text, "", StoreValue{std::string()}},
+      {StoreType::Text, " 42 ", StoreValue{std::string(" 42 ")}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::parseStoreValue(c.type, c.text), c.parsed) << engine::storeTypeName(c.type) << " " << c.text;
+  }
+  EXPECT_EQ(engine::storeValueText(StoreValue{0.1f}), "0.1");
+  EXPECT_EQ(engine::storeValueText(StoreValue{-7}), "-7");
+  EXPECT_EQ(engine::storeValueText(StoreValue{std::string("a b")}), "a b");
+  for (StoreType t : {StoreType::Int, StoreType::Float, StoreType::Text}) {
+    EXPECT_EQ(engine::parseStoreType(engine::storeTypeName(t)), t);
+  }
+  EXPECT_FALSE(engine::parseStoreType("string"));
+}
+
+TEST(StoreDefaultFolder, FollowsXdgDataHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  const std::string savedHome = oldHome ? oldHome : "";
+
+  setenv("HOME", "/home/player", 1);
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(engine::defaultDataFolder(), std::filesystem::path("/data/xdg/quorvane"));
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(engine::defaultDataFolder(), std::filesystem::path("/home/player/.local/share/quorvane"));
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(engine::defaultDataFolder(), std::filesystem::path("/home/player/.local/share/quorvane"));
+
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace
