@@ -1,0 +1,98 @@
+// Clips made in code: tones, noise and a gunshot-like burst.
+#include "platform/engine/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/engine/base/random.h"
+
+namespace engine::audio {
+namespace {
+
+constexpr float kMaxSeconds = 60.0f;
+
+int rateOf(int sampleRate) { return std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate); }
+
+size_t frameCount(float seconds, int rate) {
+  const float s = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, kMaxSeconds) : 0.0f;
+  return std::max<size_t>(1, static_cast<size_t>(std::lround(static_cast<double>(s) * rate)));
+}
+
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+int16_t toPcm(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
+}  // namespace
+
+ClipPtr synthTone(const ToneDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  const size_t n = frameCount(def.seconds, rate);
+  const double freq = std::clamp(static_cast<double>(def.frequency), 20.0, rate / 2.0);
+  const float amp = clamp01(def.amplitude);
+  const double fade = std::clamp(static_cast<double>(def.fadeSeconds), 0.0, n / (2.0 * rate)) * rate;
+  std::vector<int16_t> samples(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double phase = std::fmod(freq * static_cast<double>(i) / rate, 1.0);
+    double v = 0.0;
+    switch (def.waveform) {
+      case Waveform::Sine: v = std::sin(2.0 * std::numbers::pi * phase); break;
+      case Waveform::Square: v = phase < 0.5 ? 1.0 : -1.0; break;
+      case Waveform::Triangle: v = 1.0 - 4.0 * std::abs(phase - 0.5); break;
+      case Waveform::Sawtooth: v = 2.0 * phase - 1.0; break;
+    }
+    double gain = 1.0;
+    if (fade > 0.0) {
+      const double fromEnd = static_cast<double>(n - 1 - i);
+      gain = std::min({1.0, static_cast<double>(i) / fade, fromEnd / fade});
+    }
+    samples[i] = toPcm(static_cast<float>(v * gain * amp));
+  }
+  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+}
+
+ClipPtr synthNoise(const NoiseDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  const size_t n = frameCount(def.seconds, rate);
+  const float amp = clamp01(def.amplitude);
+  Random rng(def.seed);
+  std::vector<int16_t> samples(n);
+  for (auto& s : samples) s = toPcm((rng.value() * 2.0f - 1.0f) * amp);
+  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+}
+
+ClipPtr synthGunshot(const GunshotDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  const size_t n = frameCount(def.seconds, rate);
+  const float amp = clamp01(def.amplitude);
+  const double decay = std::clamp(static_cast<double>(def.decayPerSecond), 1.0, 200.0);
+  const double thump = std::clamp(static_cast<double>(def.thumpHz), 20.0, 1000.0);
+  const double total = static_cast<double>(n) / rate;
+  Random rng(def.seed);
+  std::vector<float> mix(n);
+  double lowPassed = 0.0;
+  double thumpPhase = 0.0;
+  float peak = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double white = rng.value() * 2.0 - 1.0;
+    // A one-pole low-pass whose cut-off closes as the burst decays gives the tail its dull roar.
+    const double k = 0.05 + 0.9 * std::exp(-t * decay * 0.5);
+    lowPassed += k * (white - lowPassed);
+    const double crack = lowPassed * std::exp(-t * decay);
+    const double freq = thump * (1.0 - 0.5 * t / total);
+    thumpPhase += freq / rate;
+    const double body = std::sin(2.0 * std::numbers::pi * thumpPhase) * std::exp(-t * decay * 0.4);
+    const double attack = std::min(1.0, t * rate / 32.0);  // 32-sample ramp against a click
+    const double tail = std::min(1.0, (total - t) * rate / 64.0);
+    mix[i] = static_cast<float>((0.75 * crack + 0.5 * body) * attack * tail);
+    peak = std::max(peak, std::abs(mix[i]));
+  }
+  std::vector<int16_t> samples(n);
+  const float scale = peak > 0.0f ? amp / peak : 0.0f;
+  for (size_t i = 0; i < n; ++i) samples[i] = toPcm(mix[i] * scale);
+  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+}
+
+}  // namespace engine::audio
