@@ -116,7 +116,9 @@ TEST(StoreCrash, KilledWriterKeepsEveryAcknowledgedSet) {
     totalAcks += lastAck;
 
     const fs::path file = dir.path() / "progress.db";
-    if (fs::exists(file)) EXPECT_EQ(integrityCheck(file), "ok");
+    if (fs::exists(file)) {
+      EXPECT_EQ(integrityCheck(file), "ok");
+    }
 
     engine::LogSink::clear();
     Store::OpenResult r = Store::open(dir.path());
