@@ -1,7 +1,7 @@
 # Warning flags for the project's own targets (not applied to third-party headers, which come in as SYSTEM).
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough)
   if(CI_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

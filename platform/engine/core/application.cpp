@@ -1,0 +1,66 @@
+// Application services.
+#include "platform/engine/core/application.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/engine/base/log.h"
+
+namespace engine {
+namespace {
+struct AppState {
+  std::function<void(const std::string&)> opener;
+  std::vector<std::string> opened;
+  bool quit = false;
+  std::string identifier = "com.quorvane.fps";
+  std::optional<std::chrono::system_clock::time_point> nowOverride;
+};
+AppState& app() {
+  static AppState s;
+  return s;
+}
+}  // namespace
+
+bool Application::openUrl(const std::string& url) {
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    logError("openUrl: refusing '" + url + "': only http and https addresses are opened");
+    return false;
+  }
+  app().opened.push_back(url);
+  log("open url: " + url);
+  if (app().opener) app().opener(url);
+  return true;
+}
+
+void Application::setUrlOpener(std::function<void(const std::string&)> opener) { app().opener = std::move(opener); }
+const std::vector<std::string>& Application::openedUrls() { return app().opened; }
+void Application::quit() { app().quit = true; }
+bool Application::quitRequested() { return app().quit; }
+const std::string& Application::identifier() { return app().identifier; }
+void Application::setIdentifier(std::string id) { app().identifier = std::move(id); }
+
+std::chrono::system_clock::time_point Application::now() {
+  return app().nowOverride ? *app().nowOverride : std::chrono::system_clock::now();
+}
+
+void Application::setNowOverride(std::optional<std::chrono::system_clock::time_point> t) { app().nowOverride = t; }
+
+void Application::reset() {
+  app() = AppState{};
+}
+
+std::string urlEncode(const std::string& value) {
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// Base of every component: the lifecycle callbacks, named calls and timed routines.
+//
+// Lifecycle, as the world runs it (tested in tests/platform/engine/core/lifecycle_test.cpp):
+//   awake      once, when the component first exists on an active object (for objects built by a
+//              scene load or an instantiate: after the whole build, in creation order);
+//   onEnable   right after awake when enabled, and each time it becomes enabled and active again;
+//   start      once, in the first frame's start step after it is first enabled and active, before
+//              its first update; components added during a frame start in the next frame;
+//   update / lateUpdate
+//              every frame while it is started, enabled and on an active object and not marked for
+//              destruction;
+//   onTriggerEnter
+//              after the physics step, for a collider that entered a trigger on this object;
+//   onDisable  when it is disabled or its object is deactivated, and before onDestroy;
+//   onDestroy  at the end of the frame in which destroy was requested (only if it had awoken).
+// Deactivating an object stops the routines of its components. Named calls wait while their
+// object is inactive and fire once it is active again (a due single call is kept, not dropped).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/method_table.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/routine.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an object that is active in the hierarchy, and not marked for destruction.
+  bool isActiveAndEnabled() const;
+
+  // The class's name and its table of methods that can be called by name; declared with
+  // QV_COMPONENT in each class.
+  virtual std::string_view typeName() const { return "Component"; }
+  virtual const MethodTable& methods() const { return staticMethods(); }
+  static const MethodTable& staticMethods();
+
+  // --- Named calls on game time (they stand still while the time scale is 0). ---
+  // Schedules the zero-argument method `name` of this component's class; false (with an error
+  // line) when the class has no such method.
+  bool invoke(std::string_view name, float delaySeconds);
+  bool invokeRepeating(std::string_view name, float firstDelaySeconds, float repeatSeconds);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+  bool isInvoking() const;
+  // Calls a method of this class by name now, with an argument of the kind it takes.
+  bool callMethod(std::string_view name, const MethodArg& arg = {});
+
+  // --- Timed routines (coroutines owned by this component). ---
+  // Runs the routine at once up to its first wait. Fails (empty handle, error line) on an
+  // inactive object.
+  RoutineHandle startRoutine(Routine routine, std::string_view name = {});
+  // Starts the routine method registered under `name` in the class's method table.
+  RoutineHandle startRoutine(std::string_view name);
+  void stopRoutine(std::string_view name);
+  void stopRoutine(const RoutineHandle& handle);
+  void stopAllRoutines();
+
+ protected:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+ public:
+  // Public so the physics layer can deliver it; components override it.
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Scheduler;
+  friend class RoutineRunner;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool dead_ = false;          // onDestroy ran; the object is about to be freed
+  bool destroyPending_ = false;
+  size_t listIndex_ = 0;       // position in the world's list of live components
+  std::vector<uint32_t> invokes_;  // scheduler entries owned by this component
+  std::vector<std::pair<uint32_t, uint32_t>> routines_;  // (index, generation) in the runner
+};
+
+}  // namespace engine
+
+// Declares a component class's name and method table. Use inside the class body:
+//   class LevelManager : public engine::Component { QV_COMPONENT(LevelManager) ... };
+// and define `const engine::MethodTable& LevelManager::staticMethods()` in the .cpp.
+#define QV_COMPONENT(Class)                                                   \
+ public:                                                                      \
+  static const ::engine::MethodTable& staticMethods();                        \
+  const ::engine::MethodTable& methods() const override { return staticMethods(); } \
+  std::string_view typeName() const override { return #Class; }               \
+                                                                              \
+ private:

@@ -1,0 +1,48 @@
+// Keys, buttons and axes with per-frame edges.
+#include "platform/engine/core/input.h"
+
+namespace engine {
+
+void Input::setKey(std::string_view name, bool down) { keys_[std::string(name)].fed = down; }
+
+void Input::tapKey(std::string_view name) {
+  KeyState& k = keys_[std::string(name)];
+  k.tapPending = true;
+}
+
+void Input::setAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+
+bool Input::getKey(std::string_view name) const {
+  const auto it = keys_.find(std::string(name));
+  return it != keys_.end() && it->second.down;
+}
+
+bool Input::getKeyDown(std::string_view name) const {
+  const auto it = keys_.find(std::string(name));
+  return it != keys_.end() && it->second.pressed;
+}
+
+bool Input::getKeyUp(std::string_view name) const {
+  const auto it = keys_.find(std::string(name));
+  return it != keys_.end() && it->second.released;
+}
+
+float Input::getAxis(std::string_view name) const {
+  const auto it = axes_.find(std::string(name));
+  return it != axes_.end() ? it->second : 0.0f;
+}
+
+void Input::beginFrame() {
+  for (auto& [name, k] : keys_) {
+    bool now = k.fed;
+    if (k.tapPending && !k.down) {
+      now = true;  // down this frame; the fed state (usually up) takes over next frame
+      k.tapPending = false;
+    }
+    k.pressed = now && !k.down;
+    k.released = !now && k.down;
+    k.down = now;
+  }
+}
+
+}  // namespace engine

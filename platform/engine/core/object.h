@@ -1,0 +1,79 @@
+// Base of every engine object and the generation-checked, non-owning reference to one.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Slot table shared by every world in the process: a reference is (slot, generation) and a slot's
+// generation moves on when its object dies, so stale references test empty and never dangle.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+std::vector<ObjectSlot>& objectSlots();
+}  // namespace detail
+
+// Anything a Ref can point at: scene objects and components.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
+  // A stable id for this object's lifetime (unique among live objects; reused after death).
+  uint64_t id() const { return (uint64_t{generation_} << 32) | slot_; }
+
+ private:
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+// Non-owning reference. Tests empty once its target is destroyed (or unloaded with its scene).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(T* target) { assign(target); }  // NOLINT(google-explicit-constructor)
+  Ref(T& target) { assign(&target); }  // NOLINT(google-explicit-constructor)
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {  // NOLINT(google-explicit-constructor)
+    assign(other.get());
+  }
+
+  T* get() const {
+    if (generation_ == 0) return nullptr;
+    const detail::ObjectSlot& s = detail::objectSlots()[slot_];
+    return s.generation == generation_ ? static_cast<T*>(s.object) : nullptr;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { slot_ = generation_ = 0; }
+
+ private:
+  void assign(T* target) {
+    if (target == nullptr) {
+      reset();
+      return;
+    }
+    const Object* base = target;
+    slot_ = base->slot();
+    generation_ = base->generation();
+  }
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace engine

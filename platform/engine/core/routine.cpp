@@ -1,0 +1,289 @@
+// Timed routines and the runner that resumes them.
+#include "platform/engine/core/routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/routine_runner.h"
+
+namespace engine {
+
+// Time comparisons allow for the rounding of summed frame steps (80 x 0.025 s is not exactly 2).
+static constexpr double kTimeEpsilon = 1e-6;
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  const std::string name = record != nullptr ? record->name : std::string();
+  logError("routine '" + name + "' ended by an exception: " + what);
+}
+
+RoutineState RoutineHandle::state() const {
+  return runner_ != nullptr ? runner_->state(index_, generation_) : RoutineState::Finished;
+}
+
+Status RoutineHandle::resume() const {
+  if (runner_ == nullptr) return Status::failure("routine handle is empty; nothing to resume");
+  return runner_->resumeNow(index_, generation_);
+}
+
+Status RoutineHandle::restart() const {
+  const std::string* name = runner_ != nullptr ? runner_->nameOf(index_, generation_) : nullptr;
+  return Status::failure("not supported: routine '" + (name != nullptr ? *name : std::string()) +
+                         "' cannot be restarted; start a new one");
+}
+
+namespace detail {
+
+void NextFrameAwaiter::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.runner->waitFrame(*p.record);
+}
+
+void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.runner->waitSeconds(*p.record, seconds);
+}
+
+bool WaitRoutineAwaiter::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  if (!target.running()) return false;
+  p.runner->waitRoutine(*p.record, target.index());
+  return true;
+}
+
+bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
+  auto& p = h.promise();
+  Component* owner = p.record->owner;
+  RoutineHandle started = p.runner->start(*owner, std::move(child), p.record->name + "/nested");
+  if (!started.running()) return false;
+  p.runner->waitRoutine(*p.record, started.index());
+  return true;
+}
+
+}  // namespace detail
+
+detail::NestedRoutineAwaiter operator co_await(Routine&& r) { return detail::NestedRoutineAwaiter{std::move(r)}; }
+
+// --- Runner ---
+
+RoutineRunner::~RoutineRunner() {
+  for (auto& r : records_) {
+    if (r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
+}
+
+detail::RoutineRecord* RoutineRunner::live(uint32_t index, uint32_t generation) {
+  if (index >= records_.size()) return nullptr;
+  auto& r = records_[index];
+  return r.generation == generation ? &r : nullptr;
+}
+
+const detail::RoutineRecord* RoutineRunner::live(uint32_t index, uint32_t generation) const {
+  if (index >= records_.size()) return nullptr;
+  const auto& r = records_[index];
+  return r.generation == generation ? &r : nullptr;
+}
+
+RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::string name) {
+  Routine::Handle h = routine.release();
+  if (!h) {
+    logError("startRoutine: empty routine '" + name + "'");
+    return {};
+  }
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  auto& r = records_[index];
+  r.index = index;
+  r.handle = h;
+  r.runner = this;
+  r.owner = &owner;
+  r.name = std::move(name);
+  r.state = RoutineState::Created;
+  r.wait = detail::WaitKind::None;
+  r.stopRequested = false;
+  r.waiters.clear();
+  h.promise().record = &r;
+  h.promise().runner = this;
+  ++active_;
+  if (owner.routines_.size() >= 16) {
+    std::erase_if(owner.routines_, [this](const auto& e) {
+      const detail::RoutineRecord* x = live(e.first, e.second);
+      return x == nullptr || x->state == RoutineState::Finished;
+    });
+  }
+  owner.routines_.emplace_back(index, r.generation);
+  const RoutineHandle handle(this, index, r.generation);
+  resume(index);
+  return handle;
+}
+
+void RoutineRunner::resume(uint32_t index) {
+  auto& r = records_[index];
+  r.state = RoutineState::Running;
+  r.wait = detail::WaitKind::None;
+  ++depth_;
+  r.handle.resume();
+  --depth_;
+  // The record may have been reused only after release(), which never happens while running.
+  if (r.handle.done() || r.stopRequested) {
+    finish(index);
+  } else {
+    r.state = RoutineState::Waiting;
+  }
+  if (depth_ == 0) drainReady();
+}
+
+void RoutineRunner::finish(uint32_t index) {
+  auto& r = records_[index];
+  if (r.state == RoutineState::Finished) return;
+  r.state = RoutineState::Finished;
+  ++r.waitTicket;  // invalidates any queued wake-up
+  if (r.handle) {
+    r.handle.destroy();
+    r.handle = {};
+  }
+  for (uint32_t w : r.waiters) ready_.push_back(w);
+  r.waiters.clear();
+  --active_;
+  release(index);
+}
+
+void RoutineRunner::release(uint32_t index) {
+  auto& r = records_[index];
+  r.owner = nullptr;
+  if (++r.generation == 0) r.generation = 1;
+  free_.push_back(index);
+}
+
+void RoutineRunner::drainReady() {
+  // Waiters of a routine that ended resume in the order they started waiting.
+  while (!ready_.empty()) {
+    std::vector<uint32_t> batch;
+    batch.swap(ready_);
+    for (uint32_t i : batch) {
+      auto& w = records_[i];
+      if (w.state == RoutineState::Waiting && w.wait == detail::WaitKind::Routine) resume(i);
+    }
+  }
+}
+
+void RoutineRunner::stop(uint32_t index, uint32_t generation) {
+  detail::RoutineRecord* r = live(index, generation);
+  if (r == nullptr || r->state == RoutineState::Finished) return;
+  if (r->state == RoutineState::Running) {
+    r->stopRequested = true;  // it is on the stack; free it when it next suspends
+    return;
+  }
+  finish(index);
+  if (depth_ == 0) drainReady();
+}
+
+void RoutineRunner::stopByName(Component& owner, std::string_view name) {
+  const auto list = owner.routines_;
+  for (const auto& [index, generation] : list) {
+    const detail::RoutineRecord* r = live(index, generation);
+    if (r != nullptr && r->name == name) stop(index, generation);
+  }
+}
+
+void RoutineRunner::stopAll(Component& owner) {
+  const auto list = owner.routines_;
+  owner.routines_.clear();
+  for (const auto& [index, generation] : list) stop(index, generation);
+}
+
+void RoutineRunner::waitFrame(detail::RoutineRecord& r) {
+  r.wait = detail::WaitKind::Frame;
+  r.waitTicket = nextTicket_++;
+  r.wakeFrame = frame_ + 1;
+  frameWaits_.push_back({r.waitTicket, r.index});
+}
+
+void RoutineRunner::waitSeconds(detail::RoutineRecord& r, float seconds) {
+  r.wait = detail::WaitKind::Seconds;
+  r.waitTicket = nextTicket_++;
+  r.wakeTime = time_ + static_cast<double>(std::max(0.0f, seconds));
+  timed_.push({r.wakeTime, r.waitTicket, r.index});
+}
+
+void RoutineRunner::waitRoutine(detail::RoutineRecord& r, uint32_t targetIndex) {
+  r.wait = detail::WaitKind::Routine;
+  r.waitTicket = nextTicket_++;
+  records_[targetIndex].waiters.push_back(r.index);
+}
+
+void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
+  setClock(frame, gameTime);
+  frameScratch_.clear();
+  frameScratch_.swap(frameWaits_);
+  for (const FrameEntry& e : frameScratch_) {
+    auto& r = records_[e.index];
+    if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
+    if (r.wakeFrame > frame) {
+      frameWaits_.push_back(e);
+      continue;
+    }
+    resume(e.index);
+  }
+  while (!timed_.empty() && timed_.top().wakeTime <= gameTime + kTimeEpsilon) {
+    const TimedEntry e = timed_.top();
+    timed_.pop();
+    auto& r = records_[e.index];
+    if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
+    resume(e.index);
+  }
+}
+
+RoutineState RoutineRunner::state(uint32_t index, uint32_t generation) const {
+  const detail::RoutineRecord* r = live(index, generation);
+  return r != nullptr ? r->state : RoutineState::Finished;
+}
+
+const std::string* RoutineRunner::nameOf(uint32_t index, uint32_t generation) const {
+  const detail::RoutineRecord* r = live(index, generation);
+  return r != nullptr ? &r->name : nullptr;
+}
+
+Status RoutineRunner::resumeNow(uint32_t index, uint32_t generation) {
+  detail::RoutineRecord* r = live(index, generation);
+  if (r == nullptr || r->state == RoutineState::Finished) {
+    return Status::failure("routine has already finished; a finished routine cannot be resumed");
+  }
+  if (r->state == RoutineState::Running) return Status::failure("routine '" + r->name + "' is already running");
+  ++r->waitTicket;  // drop its pending wake-up
+  resume(index);
+  return Status::success();
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+// Timed routines: C++20 coroutines that wait one frame, N seconds of game time, or another routine.
+//
+//   engine::Routine Splash::SplashRoutine() {
+//     co_await engine::waitSeconds(2.0f);
+//     world().scenes().load("MainMenu");
+//   }
+//   startRoutine(SplashRoutine(), "SplashRoutine");
+//
+// A routine belongs to the component that started it: it ends with that component, when the
+// component's object is deactivated, or when stopped by name or handle. Waits on seconds stand
+// still while the time scale is 0; frame waits do not.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/core/status.h"
+
+namespace engine {
+
+class Component;
+class RoutineRunner;
+class RoutineHandle;
+
+namespace detail {
+struct RoutineRecord;
+}
+
+class Routine {
+ public:
+  struct promise_type {
+    detail::RoutineRecord* record = nullptr;
+    RoutineRunner* runner = nullptr;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  Handle handle_;
+};
+
+enum class RoutineState {
+  Created,   // made but not run yet
+  Running,   // executing right now
+  Waiting,   // suspended on a wait
+  Finished,  // ran to its end, was stopped, or its owner went away
+};
+
+// Names a started routine. Copyable; stale once the routine has finished and its slot is reused.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  RoutineHandle(RoutineRunner* runner, uint32_t index, uint32_t generation)
+      : runner_(runner), index_(index), generation_(generation) {}
+
+  bool valid() const { return runner_ != nullptr; }
+  RoutineState state() const;
+  bool running() const { const RoutineState s = state(); return s == RoutineState::Waiting || s == RoutineState::Running; }
+  bool finished() const { return state() == RoutineState::Finished; }
+  // Steps a waiting routine forward now, ignoring what it waits on. A finished routine cannot be
+  // resumed: that is an error naming the routine.
+  Status resume() const;
+  // Routines are not restartable; this always fails with a not-supported error.
+  Status restart() const;
+
+  uint32_t index() const { return index_; }
+  uint32_t generation() const { return generation_; }
+
+ private:
+  RoutineRunner* runner_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+// --- Awaitables ---
+
+struct NextFrame {};
+inline NextFrame nextFrame() { return {}; }
+
+struct WaitSeconds {
+  float seconds = 0.0f;
+};
+inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
+
+namespace detail {
+
+struct NextFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitSecondsAwaiter {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitRoutineAwaiter {
+  RoutineHandle target;
+  bool await_ready() const noexcept { return !target.running(); }
+  bool await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Starts a nested routine under the same owner and waits for it to end.
+struct NestedRoutineAwaiter {
+  Routine child;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+}  // namespace detail
+
+inline detail::NextFrameAwaiter operator co_await(NextFrame) { return {}; }
+inline detail::WaitSecondsAwaiter operator co_await(WaitSeconds w) { return {w.seconds}; }
+inline detail::WaitRoutineAwaiter operator co_await(RoutineHandle h) { return {h}; }
+detail::NestedRoutineAwaiter operator co_await(Routine&& r);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// Runs the world's routines: starts them, parks them on their waits and resumes them when due.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/routine.h"
+
+namespace engine {
+
+class Component;
+
+namespace detail {
+
+enum class WaitKind { None, Frame, Seconds, Routine };
+
+struct RoutineRecord {
+  Routine::Handle handle{};
+  RoutineRunner* runner = nullptr;
+  Component* owner = nullptr;
+  std::string name;
+  uint32_t index = 0;
+  uint32_t generation = 1;
+  RoutineState state = RoutineState::Finished;
+  WaitKind wait = WaitKind::None;
+  uint64_t waitTicket = 0;     // matches heap/frame entries to the current wait
+  uint64_t wakeFrame = 0;
+  double wakeTime = 0.0;
+  bool stopRequested = false;  // stopped while executing: freed once it next suspends
+  std::vector<uint32_t> waiters;  // records waiting for this one to end
+};
+
+}  // namespace detail
+
+class RoutineRunner {
+ public:
+  RoutineRunner() = default;
+  ~RoutineRunner();
+  RoutineRunner(const RoutineRunner&) = delete;
+  RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+  // Takes the routine and runs it at once up to its first wait.
+  RoutineHandle start(Component& owner, Routine routine, std::string name);
+  void stop(uint32_t index, uint32_t generation);
+  void stopByName(Component& owner, std::string_view name);
+  void stopAll(Component& owner);
+
+  // Resumes every routine whose wait is over: frame waits from earlier frames, and second waits
+  // whose wake time has been reached by `gameTime`.
+  void resumeDue(uint64_t frame, double gameTime);
+
+  RoutineState state(uint32_t index, uint32_t generation) const;
+  Status resumeNow(uint32_t index, uint32_t generation);
+  const std::string* nameOf(uint32_t index, uint32_t generation) const;
+  size_t activeCount() const { return active_; }
+
+  // Called by the awaitables while a routine suspends.
+  void waitFrame(detail::RoutineRecord& r);
+  void waitSeconds(detail::RoutineRecord& r, float seconds);
+  void waitRoutine(detail::RoutineRecord& r, uint32_t targetIndex);
+
+  // Current clock, kept up to date by the world before any component code runs.
+  void setClock(uint64_t frame, double gameTime) {
+    frame_ = frame;
+    time_ = gameTime;
+  }
+
+ private:
+  struct TimedEntry {
+    double wakeTime;
+    uint64_t ticket;
+    uint32_t index;
+    bool operator>(const TimedEntry& o) const {
+      return wakeTime != o.wakeTime ? wakeTime > o.wakeTime : ticket > o.ticket;
+    }
+  };
+  struct FrameEntry {
+    uint64_t ticket;
+    uint32_t index;
+  };
+
+  void resume(uint32_t index);
+  void finish(uint32_t index);
+  void release(uint32_t index);
+  void drainReady();
+  detail::RoutineRecord* live(uint32_t index, uint32_t generation);
+  const detail::RoutineRecord* live(uint32_t index, uint32_t generation) const;
+
+  std::deque<detail::RoutineRecord> records_;  // deque: records never move while routines run
+  std::vector<uint32_t> free_;
+  std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
+  std::vector<FrameEntry> frameWaits_;
+  std::vector<FrameEntry> frameScratch_;
+  std::vector<uint32_t> ready_;  // waiters whose target ended, resumed in order
+  uint64_t nextTicket_ = 1;
+  uint64_t frame_ = 0;
+  double time_ = 0.0;
+  size_t active_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+// The world: loaded scenes, time, input, named calls, routines and subsystems, stepped frame by
+// frame.
+//
+// Frame order (World::step): time advances; a requested scene load completes; input edges are
+// computed; new components start; systems' physics phase (physics steps, trigger events);
+// update; due named calls; due routines; systems' after-update phase (navigation, audio);
+// lateUpdate; systems' draw phase; deferred destroys.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/prefab.h"
+#include "platform/engine/core/routine_runner.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/core/system.h"
+#include "platform/engine/core/time.h"
+
+namespace engine {
+
+struct WorldDef {
+  int targetFrameRate = 60;   // headless frames step 1 / this
+  int asyncLoadFrames = 2;    // frames an asynchronous load reports progress before it activates
+};
+
+// Index 0 splash, 1 "MainMenu", 2 gameplay; content registers the builders.
+class SceneManager {
+ public:
+  explicit SceneManager(World& world) : world_(&world) {}
+
+  void registerScene(int buildIndex, SceneDef def);
+  int sceneCount() const { return static_cast<int>(defs_.size()); }
+  int indexOf(std::string_view name) const;
+
+  // Replaces the active scene at the start of the next frame. False (with an error line) for an
+  // unknown index or name.
+  bool load(int buildIndex);
+  bool load(std::string_view name);
+  // Loads over a few frames, reporting progress, then replaces the active scene.
+  std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
+  // Replaces the active scene now (boot and tests; not from inside a frame's callbacks).
+  bool loadNow(int buildIndex);
+
+  Scene* active() const { return active_.get(); }
+  Scene& persistent() const { return *persistent_; }
+
+ private:
+  friend class World;
+  void completePending();
+  void replace(int buildIndex);
+
+  World* world_;
+  std::vector<SceneDef> defs_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int pendingIndex_ = -1;
+  std::shared_ptr<AsyncLoad> pendingAsync_;
+  int asyncFramesLeft_ = 0;
+};
+
+class World {
+ public:
+  explicit World(WorldDef def = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that components run in (the most recently created one that still exists).
+  static World* current();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  RoutineRunner& routines() { return routines_; }
+
+  // One frame. Without an argument it steps 1 / target frame rate (headless).
+  void step();
+  void step(double unscaledDt);
+  void runFrames(int frames);
+  // Steps headless frames until at least `seconds` of unscaled time have passed.
+  void runSeconds(double seconds);
+
+  // --- Objects ---
+  // Creates an object in the active scene (or the persistent one when no scene is loaded).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  GameObject& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  // Marks for destruction at the end of this frame (or after `delaySeconds` of game time).
+  void destroy(GameObject& go, float delaySeconds = 0.0f);
+  void destroy(Component& c);
+  // Moves a root object (with its children) to the persistent scene, which no load replaces.
+  void dontDestroyOnLoad(GameObject& go);
+
+  // Finds an active object by name (a '/' in the name searches by path from a root).
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+  // First active and enabled component of type T in the loaded scenes, in creation order.
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& go) {
+      if (found != nullptr || (!includeInactive && !go.activeInHierarchy())) return;
+      for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && (includeInactive || t->enabled())) {
+          found = t;
+          return;
+        }
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    forEachObject([&](GameObject& go) {
+      if (!includeInactive && !go.activeInHierarchy()) return;
+      for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && (includeInactive || t->enabled())) out.push_back(t);
+    });
+    return out;
+  }
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (Scene* s : loadedScenes())
+      for (const auto& go : s->objects())
+        if (!go->destroyPending()) f(*go);
+  }
+  std::vector<Scene*> loadedScenes() const;
+
+  // --- Builds: objects made inside one wake together when it ends (scene loads, instantiate). ---
+  void beginBuild();
+  void endBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  // --- Systems ---
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto sys = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *sys;
+    systemIndex_[std::type_index(typeid(T))] = sys.get();
+    systems_.push_back(std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    const auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it != systemIndex_.end() ? static_cast<T*>(it->second) : nullptr;
+  }
+  const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+  size_t liveComponentCount() const { return liveCount_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+  friend class Scene;
+
+  void awakeComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void queueAwake(GameObject& go);
+  void objectActivated(GameObject& go);
+  void objectDeactivated(GameObject& go);
+  void runStarts();
+  void runUpdates(bool late);
+  void flushDestroys();
+  void runDelayedDestroys();
+  void teardownComponent(Component& c);
+  void teardownObject(GameObject& go);
+  void compactLive();
+  void unloadScene(Scene& scene);
+
+  Time time_;
+  Input input_;
+  Scheduler scheduler_;
+  RoutineRunner routines_;
+  SceneManager scenes_;
+  WorldDef def_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+
+  std::vector<Component*> live_;  // awoken components in creation order; null where one died
+  size_t liveCount_ = 0;
+  bool liveHoles_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> pendingAwake_;
+  int buildDepth_ = 0;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  struct DelayedDestroy {
+    double due;
+    Ref<GameObject> target;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine

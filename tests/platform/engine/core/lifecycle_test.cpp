@@ -1,0 +1,161 @@
+// Lifecycle order of components: creation, activation, enabling, start, frames, destruction.
+#include <gtest/gtest.h>
+
+#include "platform/engine/base/log.h"
+#include "probe.h"
+
+namespace {
+using qvtest::Probe;
+using qvtest::Trace;
+
+struct LifecycleCase {
+  const char* name;
+  std::function<void(engine::World&, Trace&)> run;
+  Trace expected;
+};
+
+class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(Lifecycle, CallbackOrder) {
+  engine::LogSink::setEcho(false);
+  Trace trace;
+  engine::World world({40});
+  GetParam().run(world, trace);
+  EXPECT_EQ(trace, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, Lifecycle,
+    ::testing::Values(
+        LifecycleCase{"AddedToActiveObject",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        go.addComponent<Probe>(tr, "A");
+                        w.step();
+                        w.step();
+                      },
+                      {"A.awake", "A.onEnable", "A.start", "A.update", "A.lateUpdate", "A.update", "A.lateUpdate"}},
+        LifecycleCase{"CreatedInactiveThenActivated",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        go.setActive(false);
+                        go.addComponent<Probe>(tr, "A");
+                        w.step();
+                        tr.push_back("--activate");
+                        go.setActive(true);
+                        w.step();
+                      },
+                      {"--activate", "A.awake", "A.onEnable", "A.start", "A.update", "A.lateUpdate"}},
+        LifecycleCase{"DisabledBeforeStart",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        auto& p = go.addComponent<Probe>(tr, "A");
+                        p.setEnabled(false);
+                        w.step();
+                        tr.push_back("--enable");
+                        p.setEnabled(true);
+                        w.step();
+                      },
+                      {"A.awake", "A.onEnable", "A.onDisable", "--enable", "A.onEnable", "A.start", "A.update",
+                       "A.lateUpdate"}},
+        LifecycleCase{"DestroyedDuringItsOwnFrame",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        auto& p = go.addComponent<Probe>(tr, "A");
+                        p.onUpdate = [&w](Probe& self) { w.destroy(self.gameObject()); };
+                        w.step();
+                        w.step();
+                      },
+                      {"A.awake", "A.onEnable", "A.start", "A.update", "A.onDisable", "A.onDestroy"}},
+        LifecycleCase{"InstantiatedDuringAnothersFrame",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        auto& p = go.addComponent<Probe>(tr, "A");
+                        engine::Prefab prefab{"B", [&tr](engine::GameObject& b) { b.addComponent<Probe>(tr, "B"); }};
+                        p.onUpdate = [&w, prefab](Probe& self) {
+                          if (self.world().time().frameCount() == 1) w.instantiate(prefab, {}, engine::math::kIdentity);
+                        };
+                        w.step();
+                        w.step();
+                      },
+                      {"A.awake", "A.onEnable", "A.start", "A.update", "B.awake", "B.onEnable", "A.lateUpdate",
+                       "B.start", "A.update", "B.update", "A.lateUpdate", "B.lateUpdate"}},
+        LifecycleCase{"DeactivatedParentSilencesChildren",
+                      [](engine::World& w, Trace& tr) {
+                        auto& parent = w.createObject("p");
+                        auto& child = w.createObject("c", &parent);
+                        child.addComponent<Probe>(tr, "C");
+                        w.step();
+                        tr.push_back("--off");
+                        parent.setActive(false);
+                        w.step();
+                        tr.push_back("--on");
+                        parent.setActive(true);
+                        w.step();
+                      },
+                      {"C.awake", "C.onEnable", "C.start", "C.update", "C.lateUpdate", "--off", "C.onDisable", "--on",
+                       "C.onEnable", "C.update", "C.lateUpdate"}},
+        LifecycleCase{"BuildWakesAfterFieldsAreSet",
+                      [](engine::World& w, Trace& tr) {
+                        engine::Prefab prefab{"X", [&tr](engine::GameObject& x) {
+                                                auto& a = x.addComponent<Probe>(tr, "A");
+                                                a.onAwake = [&tr](Probe&) { tr.push_back("A.sawField"); };
+                                                tr.push_back("fieldsSet");
+                                                x.addComponent<Probe>(tr, "B");
+                                              }};
+                        w.instantiate(prefab, {}, engine::math::kIdentity);
+                      },
+                      {"fieldsSet", "A.awake", "A.sawField", "A.onEnable", "B.awake", "B.onEnable"}},
+        LifecycleCase{"ComponentDestroyedAlone",
+                      [](engine::World& w, Trace& tr) {
+                        auto& go = w.createObject("a");
+                        auto& a = go.addComponent<Probe>(tr, "A");
+                        go.addComponent<Probe>(tr, "B");
+                        w.step();
+                        tr.push_back("--destroyA");
+                        w.destroy(a);
+                        w.step();
+                        EXPECT_EQ(go.components().size(), 1u);
+                      },
+                      {"A.awake", "A.onEnable", "B.awake", "B.onEnable", "A.start", "B.start", "A.update", "B.update",
+                       "A.lateUpdate", "B.lateUpdate", "--destroyA", "B.update", "B.lateUpdate", "A.onDisable",
+                       "A.onDestroy"}}),
+    [](const ::testing::TestParamInfo<LifecycleCase>& i) { return std::string(i.param.name); });
+
+TEST(Lifecycle, InactiveObjectNeverAwakesUntilActivatedAndDestroyWithoutAwakeSkipsOnDestroy) {
+  Trace trace;
+  engine::World world({40});
+  auto& go = world.createObject("a");
+  go.setActive(false);
+  go.addComponent<Probe>(trace, "A");
+  world.step();
+  world.destroy(go);
+  world.step();
+  EXPECT_TRUE(trace.empty());
+}
+
+TEST(Lifecycle, FindHelpers) {
+  Trace trace;
+  engine::World world({40});
+  auto& root = world.createObject("Root");
+  auto& panels = world.createObject("Panels", &root);
+  auto& home = world.createObject("Home", &panels);
+  home.tag = "Usable";
+  auto& hidden = world.createObject("Hidden", &panels);
+  hidden.addComponent<Probe>(trace, "H");
+  hidden.setActive(false);
+  auto& p = home.addComponent<Probe>(trace, "P");
+
+  EXPECT_EQ(world.find("Home"), &home);
+  EXPECT_EQ(world.find("Root/Panels/Home"), &home);
+  EXPECT_EQ(world.find("Hidden"), nullptr);
+  EXPECT_EQ(world.findWithTag("Usable"), &home);
+  EXPECT_EQ(world.findObjectOfType<Probe>(), &p);
+  EXPECT_EQ(root.getComponentInChildren<Probe>(), &p);
+  EXPECT_EQ(root.getComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root.getComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(&home.transform().root(), &root.transform());
+  EXPECT_EQ(home.path(), "Root/Panels/Home");
+}
+
+}  // namespace

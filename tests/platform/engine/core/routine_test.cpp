@@ -1,0 +1,147 @@
+// Timed routines: waits on game time, nesting, stop by name, owner death and deactivation.
+#include <gtest/gtest.h>
+
+#include "platform/engine/base/log.h"
+#include "probe.h"
+
+namespace {
+using qvtest::Probe;
+using qvtest::Trace;
+
+class Waiter : public engine::Component {
+  QV_COMPONENT(Waiter)
+ public:
+  std::vector<double> marks;
+  bool finished = false;
+  float waitFor = 2.0f;
+
+  engine::Routine WaitTwice() {
+    marks.push_back(world().time().timeAsDouble());
+    co_await engine::waitSeconds(waitFor);
+    marks.push_back(world().time().timeAsDouble());
+    co_await engine::waitSeconds(waitFor);
+    marks.push_back(world().time().timeAsDouble());
+    finished = true;
+  }
+  engine::Routine Inner() {
+    co_await engine::waitSeconds(1.0f);
+    marks.push_back(world().time().timeAsDouble());
+  }
+  engine::Routine Outer() {
+    co_await Inner();
+    co_await engine::nextFrame();
+    marks.push_back(world().time().timeAsDouble());
+    finished = true;
+  }
+  engine::Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      marks.push_back(static_cast<double>(world().time().frameCount()));
+      co_await engine::nextFrame();
+    }
+    finished = true;
+  }
+};
+
+const engine::MethodTable& Waiter::staticMethods() {
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).routine("WaitTwice", &Waiter::WaitTwice);
+  return t;
+}
+
+TEST(Routines, SecondWaitsLastWhatWasAskedOnGameTime) {
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  world.step();
+  w.startRoutine("WaitTwice");
+  world.runSeconds(1.0);
+  world.time().setTimeScale(0.0f);
+  world.runSeconds(3.0);  // frozen: no progress
+  world.time().setTimeScale(1.0f);
+  world.runSeconds(4.0);
+  ASSERT_EQ(w.marks.size(), 3u);
+  EXPECT_TRUE(w.finished);
+  EXPECT_NEAR(w.marks[1] - w.marks[0], 2.0, 1e-6);
+  EXPECT_NEAR(w.marks[2] - w.marks[1], 2.0, 1e-6);
+}
+
+TEST(Routines, NestedRoutineAndFrameWaits) {
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  world.step();
+  const double t0 = world.time().timeAsDouble();
+  w.startRoutine(w.Outer(), "Outer");
+  world.runSeconds(1.2);
+  ASSERT_EQ(w.marks.size(), 2u);
+  EXPECT_NEAR(w.marks[0] - t0, 1.0, 1e-6);
+  EXPECT_NEAR(w.marks[1] - w.marks[0], 0.025, 1e-6);  // one frame later at 40 fps
+  EXPECT_TRUE(w.finished);
+
+  Waiter& f = world.createObject("b").addComponent<Waiter>();
+  const auto frame0 = static_cast<double>(world.time().frameCount());
+  f.startRoutine(f.Frames(3), "Frames");  // runs at once up to its first wait
+  world.time().setTimeScale(0.0f);         // frame waits go on while time is frozen
+  world.runFrames(3);
+  EXPECT_EQ(f.marks, (std::vector<double>{frame0, frame0 + 1, frame0 + 2}));
+  EXPECT_TRUE(f.finished);
+}
+
+TEST(Routines, StopByNameDeactivationAndDestroyEndThem) {
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  world.step();
+  auto h = w.startRoutine("WaitTwice");
+  EXPECT_TRUE(h.running());
+  w.stopRoutine("WaitTwice");
+  EXPECT_TRUE(h.finished());
+  world.runSeconds(5.0);
+  EXPECT_EQ(w.marks.size(), 1u);
+
+  auto h2 = w.startRoutine("WaitTwice");
+  w.gameObject().setActive(false);
+  EXPECT_TRUE(h2.finished());
+  w.gameObject().setActive(true);
+  world.runSeconds(5.0);
+  EXPECT_EQ(w.marks.size(), 2u);  // only the start mark of the second run
+
+  auto h3 = w.startRoutine("WaitTwice");
+  world.destroy(w.gameObject());
+  world.step();
+  EXPECT_TRUE(h3.finished());
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST(Routines, ResumingAFinishedRoutineFailsClearlyAndRestartIsNotSupported) {
+  engine::LogSink::setEcho(false);
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  w.waitFor = 0.0f;
+  world.step();
+  auto h = w.startRoutine("WaitTwice");
+  world.runFrames(2);
+  ASSERT_TRUE(w.finished);
+  const engine::Status s = h.resume();
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(s.message.find("finished"), std::string::npos);
+  EXPECT_NE(h.restart().message.find("not supported"), std::string::npos);
+
+  // A waiting routine can be stepped by hand, past its wait.
+  w.waitFor = 100.0f;
+  w.finished = false;
+  w.marks.clear();
+  auto h2 = w.startRoutine("WaitTwice");
+  EXPECT_TRUE(h2.resume().ok);
+  EXPECT_EQ(w.marks.size(), 2u);
+}
+
+TEST(Routines, StartOnInactiveObjectFails) {
+  engine::LogSink::setEcho(false);
+  engine::LogSink::clear();
+  engine::World world({40});
+  auto& go = world.createObject("sleeper");
+  auto& w = go.addComponent<Waiter>();
+  go.setActive(false);
+  EXPECT_FALSE(w.startRoutine("WaitTwice").valid());
+  EXPECT_TRUE(engine::LogSink::contains("startRoutine: 'WaitTwice' could not start because 'sleeper' is inactive"));
+}
+
+}  // namespace
