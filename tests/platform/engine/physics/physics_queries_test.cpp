@@ -1,0 +1,260 @@
+// Ray, all-hits, sphere-cast, line-cast and overlap queries against a real Bullet world, with layer and trigger filters.
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/physics/bullet_access.h"
+#include "platform/engine/physics/physics_world.h"
+
+namespace {
+
+using namespace engine::physics;
+
+ColliderDef boxAt(glm::vec3 position, glm::vec3 halfExtents = glm::vec3(0.5f), int layer = 0, uint64_t user = 0) {
+  ColliderDef def;
+  def.shape.type = ShapeType::Box;
+  def.shape.halfExtents = halfExtents;
+  def.pose.position = position;
+  def.layer = layer;
+  def.userValue = user;
+  return def;
+}
+
+class Queries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::LogSink::setEcho(false);
+    engine::LogSink::clear();
+  }
+  PhysicsWorld world;
+};
+
+TEST_F(Queries, AllHitsKeepBulletsOrderAndAgreeWithTheClosestHit) {
+  // Boxes along +x, created in a scrambled order so that the broadphase has no reason to list them by distance.
+  const float xs[] = {14.0f, 3.0f, 20.0f, 8.0f, 5.5f, 11.0f};
+  std::vector<ColliderHandle> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(world.createCollider(boxAt({xs[i], 0, 0}, glm::vec3(0.5f), 0, 100 + i)));
+  world.createCollider(boxAt({8, 5, 0}));  // off the ray
+
+  std::vector<RaycastHit> hits;
+  world.raycastAll({0, 0, 0}, {1, 0, 0}, 30.0f, hits);
+  ASSERT_EQ(hits.size(), 6u);
+
+  // Same order as Bullet's own all-hits query on the same world.
+  btCollisionWorld::AllHitsRayResultCallback raw(btVector3(0, 0, 0), btVector3(30, 0, 0));
+  bulletWorld(world).rayTest(btVector3(0, 0, 0), btVector3(30, 0, 0), raw);
+  ASSERT_EQ(raw.m_collisionObjects.size(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(static_cast<uint32_t>(raw.m_collisionObjects[i]->getUserIndex()), hits[i].collider.index) << i;
+    EXPECT_NEAR(hits[i].distance, raw.m_hitFractions[i] * 30.0f, 1e-4f);
+  }
+
+  // This layout comes back out of distance order, so a sort slipped into the query would show here.
+  EXPECT_FALSE(std::is_sorted(hits.begin(), hits.end(),
+                              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }));
+
+  for (const RaycastHit& h : hits) {
+    const auto i = static_cast<int>(h.userValue - 100);
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, 6);
+    EXPECT_EQ(h.collider, boxes[i]);
+    EXPECT_NEAR(h.distance, xs[i] - 0.5f, 1e-3f);
+    EXPECT_NEAR(h.point.x, xs[i] - 0.5f, 1e-3f);
+    EXPECT_NEAR(h.normal.x, -1.0f, 1e-4f);
+  }
+
+  RaycastHit closest;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 30.0f, closest));
+  const auto nearest = std::min_element(hits.begin(), hits.end(),
+                                        [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  EXPECT_EQ(closest.collider, nearest->collider);
+  EXPECT_EQ(closest.collider, boxes[1]);
+  EXPECT_NEAR(closest.distance, 2.5f, 1e-3f);
+  EXPECT_EQ(closest.userValue, 101u);
+}
+
+TEST_F(Queries, LayerMasksAndTriggerOptionFilterEveryQuery) {
+  // One collider per case, each alone on the line it is queried along.
+  struct Case {
+    const char* name;
+    int layer;
+    bool trigger;
+    uint32_t mask;
+    TriggerQuery triggers;
+    bool expectHit;
+  };
+  const Case cases[] = {
+      {"default layer, default mask", 0, false, kDefaultRaycastLayers, TriggerQuery::Collide, true},
+      {"ignore-raycast layer, default mask", kIgnoreRaycastLayer, false, kDefaultRaycastLayers, TriggerQuery::Collide,
+       false},
+      {"ignore-raycast layer, all layers", kIgnoreRaycastLayer, false, kAllLayers, TriggerQuery::Collide, true},
+      {"layer 13 in a mask of 0,10,11,13,20", 13, false, 1059841u, TriggerQuery::Collide, true},
+      {"layer 12 outside that mask", 12, false, 1059841u, TriggerQuery::Collide, false},
+      {"layer 31 (top bit)", 31, false, 1u << 31, TriggerQuery::Collide, true},
+      {"empty mask", 0, false, 0u, TriggerQuery::Collide, false},
+      {"trigger, triggers collide", 0, true, kAllLayers, TriggerQuery::Collide, true},
+      {"trigger, triggers ignored", 0, true, kAllLayers, TriggerQuery::Ignore, false},
+      {"solid, triggers ignored", 0, false, kAllLayers, TriggerQuery::Ignore, true},
+  };
+  float z = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColliderDef def = boxAt({5, 0, z}, glm::vec3(0.5f), c.layer);
+    def.trigger = c.trigger;
+    const ColliderHandle h = world.createCollider(def);
+    ASSERT_FALSE(h.isNull());
+    QueryFilter filter;
+    filter.layerMask = c.mask;
+    filter.triggers = c.triggers;
+
+    RaycastHit hit;
+    EXPECT_EQ(world.raycast({0, 0, z}, {1, 0, 0}, 10.0f, hit, filter), c.expectHit);
+    std::vector<RaycastHit> all;
+    world.raycastAll({0, 0, z}, {1, 0, 0}, 10.0f, all, filter);
+    EXPECT_EQ(all.size(), c.expectHit ? 1u : 0u);
+    EXPECT_EQ(world.linecast({0, 0, z}, {10, 0, z}, hit, filter), c.expectHit);
+    EXPECT_EQ(world.sphereCast({0, 0, z}, 0.2f, {1, 0, 0}, 10.0f, hit, filter), c.expectHit);
+    std::vector<OverlapHit> overlaps;
+    world.overlapSphere({5, 0, z}, 0.3f, overlaps, filter);
+    EXPECT_EQ(overlaps.size(), c.expectHit ? 1u : 0u);
+    z += 10.0f;
+  }
+}
+
+TEST_F(Queries, SphereCastStopsAtAWallThatARayPassesBy) {
+  const ColliderHandle wall = world.createCollider(boxAt({10, 0, 0}, {0.5f, 3.0f, 3.0f}, 0, 7));
+  // A post just beside the ray's line: the ray misses it, a fat sphere does not.
+  const ColliderHandle post = world.createCollider(boxAt({5, 0, 0.8f}, {0.2f, 2.0f, 0.2f}));
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.sphereCast({0, 0, 0}, 0.3f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wall);
+  EXPECT_EQ(hit.userValue, 7u);
+  EXPECT_NEAR(hit.distance, 9.5f - 0.3f, 0.02f);
+  EXPECT_NEAR(hit.point.x, 9.5f, 0.02f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+
+  ASSERT_TRUE(world.sphereCast({0, 0, 0}, 0.7f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, post);
+
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wall);
+
+  // Too short to reach the wall, and a sweep that starts inside the wall does not report it.
+  EXPECT_FALSE(world.sphereCast({0, 0, 0}, 0.3f, {1, 0, 0}, 5.0f, hit));
+  EXPECT_FALSE(world.sphereCast({10, 0, 0}, 0.2f, {1, 0, 0}, 5.0f, hit));
+}
+
+TEST_F(Queries, OverlapSphereIsExactAndCanIgnoreTriggers) {
+  const ColliderHandle near = world.createCollider(boxAt({2, 0, 0}));
+  ColliderDef zone = boxAt({-2, 0, 0}, glm::vec3(1.0f));
+  zone.trigger = true;
+  const ColliderHandle trigger = world.createCollider(zone);
+  // A box turned 45° about y, a face towards the centre 2.11 away: its bounding box reaches into the sphere, its
+  // shape does not.
+  ColliderDef turned = boxAt({2.2f, 0, 2.2f}, glm::vec3(1.0f));
+  turned.pose.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  const ColliderHandle diamond = world.createCollider(turned);
+  world.createCollider(boxAt({9, 0, 0}));  // out of reach
+
+  std::vector<OverlapHit> hits;
+  world.overlapSphere({0, 0, 0}, 1.9f, hits);
+  ASSERT_EQ(hits.size(), 2u);
+  auto has = [&](ColliderHandle h) {
+    return std::any_of(hits.begin(), hits.end(), [&](const OverlapHit& o) { return o.collider == h; });
+  };
+  EXPECT_TRUE(has(near));
+  EXPECT_TRUE(has(trigger));
+  EXPECT_FALSE(has(diamond));
+
+  QueryFilter solidOnly;
+  solidOnly.triggers = TriggerQuery::Ignore;
+  world.overlapSphere({0, 0, 0}, 1.9f, hits, solidOnly);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider, near);
+
+  // Grown past that face.
+  world.overlapSphere({0, 0, 0}, 2.15f, hits, solidOnly);
+  EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST_F(Queries, MeshCollidersAreOneSidedForRaysAndReportedOncePerRay) {
+  // Two parallel quads of one mesh, facing −x (towards a ray coming from the origin).
+  ColliderDef def;
+  def.shape.type = ShapeType::Mesh;
+  def.shape.vertices = {{5, -1, -1}, {5, -1, 1}, {5, 1, 1}, {5, 1, -1}, {8, -1, -1}, {8, -1, 1}, {8, 1, 1}, {8, 1, -1}};
+  def.shape.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  const ColliderHandle mesh = world.createCollider(def);
+  ASSERT_FALSE(mesh.isNull());
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0.2f, 0.1f}, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+
+  std::vector<RaycastHit> all;
+  world.raycastAll({0, 0.2f, 0.1f}, {1, 0, 0}, 20.0f, all);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NEAR(all[0].distance, 5.0f, 1e-3f);
+
+  // From behind, the faces point away: nothing is hit.
+  EXPECT_FALSE(world.raycast({20, 0.2f, 0.1f}, {-1, 0, 0}, 30.0f, hit));
+}
+
+TEST_F(Queries, ExcludingAColliderSkipsItAndWhatItIgnores) {
+  const ColliderHandle self = world.createCollider(boxAt({2, 0, 0}));
+  const ColliderHandle friendBox = world.createCollider(boxAt({4, 0, 0}));
+  const ColliderHandle wall = world.createCollider(boxAt({6, 0, 0}));
+  world.ignoreCollision(self, friendBox);
+
+  QueryFilter filter;
+  filter.exclude = self;
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 10.0f, hit, filter));
+  EXPECT_EQ(hit.collider, wall);
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.collider, self);
+}
+
+TEST_F(Queries, PosesMovedByHandAreSeenByTheNextQuery) {
+  const ColliderHandle box = world.createCollider(boxAt({5, 0, 0}));
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 10.0f, hit));
+  world.setPose(box, {{5, 4, 0}, glm::quat(1, 0, 0, 0)});
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, 10.0f, hit));
+  ASSERT_TRUE(world.raycast({0, 4, 0}, {1, 0, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.collider, box);
+
+  world.setEnabled(box, false);
+  EXPECT_FALSE(world.raycast({0, 4, 0}, {1, 0, 0}, 10.0f, hit));
+  world.setEnabled(box, true);
+  EXPECT_TRUE(world.raycast({0, 4, 0}, {1, 0, 0}, 10.0f, hit));
+
+  // A layer change takes effect at once.
+  world.setLayer(box, kIgnoreRaycastLayer);
+  EXPECT_FALSE(world.raycast({0, 4, 0}, {1, 0, 0}, 10.0f, hit));
+}
+
+TEST_F(Queries, BadArgumentsReportNoHitAndLog) {
+  world.createCollider(boxAt({5, 0, 0}));
+  RaycastHit hit;
+  std::vector<OverlapHit> overlaps{{}};
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 10.0f, hit));
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, std::nanf(""), hit));
+  EXPECT_FALSE(world.sphereCast({0, 0, 0}, -1.0f, {1, 0, 0}, 10.0f, hit));
+  world.overlapSphere({5, 0, 0}, 0.0f, overlaps);
+  EXPECT_TRUE(overlaps.empty());
+  EXPECT_GE(engine::LogSink::entries().size(), 4u);
+  // Negative lengths and a zero-length line are simply empty queries.
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, -3.0f, hit));
+  EXPECT_FALSE(world.linecast({1, 0, 0}, {1, 0, 0}, hit));
+  // An infinite length is clamped and still finds the box.
+  EXPECT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, INFINITY, hit));
+}
+
+}  // namespace
