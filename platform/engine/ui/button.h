@@ -1,0 +1,26 @@
+// A clickable widget: an interactable flag and a click event that content binds to methods by
+// name. It draws through an Image on the same object, tinted while not interactable.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/event.h"
+
+namespace engine {
+
+class Button : public Component {
+  QV_COMPONENT(Button)
+ public:
+  bool interactable = true;
+  Event onClick;
+  // Multiplies the colour of the object's image while the button cannot be clicked.
+  glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+  // Interactable, enabled and on an object active in the hierarchy.
+  bool canClick() const;
+  // Fires onClick when the button can be clicked; false (nothing fired) otherwise.
+  bool click();
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// A coloured or textured rectangle with a horizontal fill amount; the texture is a named asset or
+// RGBA pixels set at run time (a picture downloaded from the web).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/status.h"
+
+namespace engine {
+
+// Immutable once made; a new set of pixels gets a new revision so renderers can re-upload.
+struct ImagePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+  uint64_t revision = 0;      // unique per pixel set in the process
+};
+
+enum class FillOrigin { Left, Right };
+
+class Image : public Component {
+  QV_COMPONENT(Image)
+ public:
+  glm::vec4 color{1.0f};  // RGBA 0..1; multiplies the texture
+  // A named texture from content, looked up by the renderer; ignored while pixels are set.
+  std::string texture;
+  bool preserveAspect = false;  // fit the texture inside the rectangle, keeping its aspect
+  FillOrigin fillOrigin = FillOrigin::Left;
+  // Whether the image stops pointers (a popup's backdrop shields the buttons under it).
+  bool raycastTarget = true;
+
+  // 0..1: the share of the width drawn, from the fill origin. Out-of-range values clamp;
+  // NaN counts as 0 (with an error line).
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float amount);
+
+  // Replaces the texture with RGBA pixels. Fails (and keeps the old picture) when the sizes are
+  // not positive or the byte count is not width * height * 4.
+  Status setPixels(int width, int height, std::vector<uint8_t> rgba);
+  void clearPixels() { pixels_.reset(); }
+  const std::shared_ptr<const ImagePixels>& pixels() const { return pixels_; }
+  // Pixel size of the texture when the image knows it (run-time pixels); zero otherwise.
+  glm::vec2 knownTextureSize() const;
+
+ private:
+  float fillAmount_ = 1.0f;
+  std::shared_ptr<const ImagePixels> pixels_;
+};
+
+}  // namespace engine
