@@ -10,6 +10,11 @@ endfunction()
 # Declares a static library from every .cpp in a folder, so parallel work in separate folders never edits one list.
 function(qv_library name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT _srcs)
+    # Headers only so far (a module being written): an empty unit keeps the tree configurable.
+    set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${_srcs}" "// no sources yet\n")
+  endif()
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   qv_warnings(${name})

@@ -1,7 +1,9 @@
 // Events bound to methods by name.
 #include "platform/engine/core/event.h"
 
+#include "platform/engine/base/log.h"
 #include "platform/engine/core/component.h"
+#include "platform/engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -49,9 +51,19 @@ void Event::invoke(const MethodArg& value) {
   for (const BoundCall& b : bindings) {
     Component* c = b.target.get();
     if (c == nullptr) continue;
-    b.entry->call(*c, b.passValue ? value : b.constant);
+    try {
+      b.entry->call(*c, b.passValue ? value : b.constant);
+    } catch (const std::exception& e) {
+      reportCallbackError(*c, b.entry->name.c_str(), e.what());
+    }
   }
-  for (const auto& l : listeners) l.second();
+  for (const auto& l : listeners) {
+    try {
+      l.second();
+    } catch (const std::exception& e) {
+      logError(std::string("event listener: ") + e.what());
+    }
+  }
 }
 
 }  // namespace engine

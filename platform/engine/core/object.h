@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -9,7 +10,16 @@ namespace engine {
 
 class Object;
 
+// Thrown when an empty reference is dereferenced: a scene field that was never set, or a target that
+// has died. The world catches it at the callback that used the field, logs it and carries on, so one
+// scene error never stops the game.
+class MissingReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 namespace detail {
+[[noreturn]] void throwMissingReference();
 // Slot table shared by every world in the process: a reference is (slot, generation) and a slot's
 // generation moves on when its object dies, so stale references test empty and never dangle.
 struct ObjectSlot {
@@ -55,14 +65,20 @@ class Ref {
     const detail::ObjectSlot& s = detail::objectSlots()[slot_];
     return s.generation == generation_ ? static_cast<T*>(s.object) : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Dereferencing an empty reference throws MissingReferenceError (see above).
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   void reset() { slot_ = generation_ = 0; }
 
  private:
+  T* checked() const {
+    T* p = get();
+    if (p == nullptr) detail::throwMissingReference();
+    return p;
+  }
   void assign(T* target) {
     if (target == nullptr) {
       reset();

@@ -6,6 +6,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/method_table.h"
+#include "platform/engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -95,7 +96,11 @@ void Scheduler::fire(uint32_t index, double gameTime) {
   } else {
     kill(index);
   }
-  method->call(*owner, MethodArg{});
+  try {
+    method->call(*owner, MethodArg{});
+  } catch (const std::exception& ex) {
+    reportCallbackError(*owner, method->name.c_str(), ex.what());
+  }
 }
 
 void Scheduler::runDue(double gameTime, bool timeAdvanced) {

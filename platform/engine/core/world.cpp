@@ -14,6 +14,23 @@ World*& currentWorld() {
 }
 }  // namespace
 
+void reportCallbackError(const Component& c, const char* callback, const char* what) {
+  logError(std::string(c.typeName()) + "." + callback + " on '" + c.gameObject().name + "': " + what);
+}
+
+// Runs one component callback; an exception (a missing scene reference, a failed lookup) is logged
+// against the component and the callback is abandoned, as a scene error should be.
+template <class F>
+static void guarded(Component& c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    reportCallbackError(c, callback, e.what());
+  } catch (...) {
+    reportCallbackError(c, callback, "unknown exception");
+  }
+}
+
 // ---------------------------------------------------------------- SceneManager
 
 void SceneManager::registerScene(int buildIndex, SceneDef def) {
@@ -276,7 +293,7 @@ void World::awakeComponent(Component& c) {
   c.listIndex_ = live_.size();
   live_.push_back(&c);
   ++liveCount_;
-  c.awake();
+  guarded(c, "awake", [&] { c.awake(); });
   if (c.enabled_ && !c.dead_ && !c.destroyPending_ && !c.enableCalled_ && c.owner_->activeInHierarchy_) {
     enableComponent(c);
   }
@@ -284,7 +301,7 @@ void World::awakeComponent(Component& c) {
 
 void World::enableComponent(Component& c) {
   c.enableCalled_ = true;
-  c.onEnable();
+  guarded(c, "onEnable", [&] { c.onEnable(); });
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.emplace_back(c);
@@ -293,7 +310,7 @@ void World::enableComponent(Component& c) {
 
 void World::disableComponent(Component& c) {
   c.enableCalled_ = false;
-  c.onDisable();
+  guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
 void World::objectActivated(GameObject& go) {
@@ -329,7 +346,7 @@ void World::runStarts() {
     if (c->isActiveAndEnabled() && c->enableCalled_) {
       c->started_ = true;
       c->startQueued_ = false;
-      c->start();
+      guarded(*c, "start", [c] { c->start(); });
     } else {
       keep.push_back(startQueue_[i]);  // waits until it is enabled and active
     }
@@ -343,9 +360,9 @@ void World::runUpdates(bool late) {
     Component* c = live_[i];
     if (c == nullptr || !c->started_ || !c->enableCalled_ || c->destroyPending_ || c->owner_->destroyPending_) continue;
     if (late) {
-      c->lateUpdate();
+      guarded(*c, "lateUpdate", [c] { c->lateUpdate(); });
     } else {
-      c->update();
+      guarded(*c, "update", [c] { c->update(); });
     }
   }
 }
@@ -374,7 +391,7 @@ void World::teardownComponent(Component& c) {
   if (c.enableCalled_) disableComponent(c);
   routines_.stopAll(c);
   scheduler_.cancelAll(c);
-  if (c.awoken_) c.onDestroy();
+  if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
   scheduler_.cancelAll(c);  // onDestroy may have scheduled again; it must not outlive the component
   routines_.stopAll(c);
   c.dead_ = true;

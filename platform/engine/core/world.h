@@ -26,6 +26,9 @@
 
 namespace engine {
 
+// Logs an exception that escaped a component's callback, naming the class, callback and object.
+void reportCallbackError(const Component& c, const char* callback, const char* what);
+
 struct WorldDef {
   int targetFrameRate = 60;   // headless frames step 1 / this
   int asyncLoadFrames = 2;    // frames an asynchronous load reports progress before it activates

@@ -159,3 +159,34 @@ TEST(Lifecycle, FindHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct UsesMissingField : engine::Component {
+  QV_COMPONENT(UsesMissingField)
+ public:
+  engine::Ref<engine::GameObject> target;  // never set: a scene error
+  int updates = 0;
+  void update() override {
+    ++updates;
+    target->setActive(true);
+  }
+};
+const engine::MethodTable& UsesMissingField::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+TEST(Lifecycle, AMissingSceneReferenceIsLoggedAndTheFrameGoesOn) {
+  engine::LogSink::setEcho(false);
+  engine::LogSink::clear();
+  engine::World world({40});
+  auto& c = world.createObject("broken").addComponent<UsesMissingField>();
+  world.runFrames(3);
+  EXPECT_EQ(c.updates, 3);
+  EXPECT_EQ(engine::LogSink::count("UsesMissingField.update on 'broken': missing reference: an object field is not "
+                                   "set or its target was destroyed"),
+            3);
+}
+
+}  // namespace

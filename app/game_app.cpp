@@ -1,0 +1,147 @@
+// Assembles and runs the game.
+#include "app/game_app.h"
+
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes.h"
+#include "game/flow/prefs_keys.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/base/random.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/settings/settings.h"
+#include "platform/engine/store/prefs.h"
+#include "platform/engine/store/store.h"
+
+#ifdef QV_HAVE_DESKTOP
+#include "platform/desktop/desktop.h"
+#endif
+
+namespace app {
+
+std::string loadSettings(const std::filesystem::path& file, const std::vector<std::string>& overrides) {
+  const std::filesystem::path path = file.empty() ? engine::defaultSettingsPath() : file;
+  if (!file.empty() && !std::filesystem::exists(file)) return "settings file " + file.string() + " does not exist";
+  engine::Settings::LoadResult loaded = engine::Settings::load(path, overrides);
+  if (!loaded.settings) return loaded.error;
+  engine::Settings::setCurrent(std::move(*loaded.settings));
+  const engine::Settings& s = engine::Settings::current();
+  engine::Application::setIdentifier(s.getText(engine::setting::kAppId));
+  const std::string clock = s.getText(engine::setting::kClockOverride);
+  if (!clock.empty()) {
+    const std::optional<engine::LocalDateTime> t = engine::parseLocalDateTime(clock);
+    if (!t) return "clock.override: not a local date-time: " + clock;
+    std::tm tm{};
+    tm.tm_year = t->year - 1900;
+    tm.tm_mon = t->month - 1;
+    tm.tm_mday = t->day;
+    tm.tm_hour = t->hour;
+    tm.tm_min = t->minute;
+    tm.tm_sec = t->second;
+    tm.tm_isdst = -1;
+    engine::Application::setNowOverride(std::chrono::system_clock::from_time_t(std::mktime(&tm)));
+  }
+  return {};
+}
+
+OpenedStore openStore(const std::filesystem::path& dataDir) {
+  const std::filesystem::path folder = dataDir.empty() ? engine::defaultDataFolder() : dataDir;
+  engine::Store::OpenResult opened = engine::Store::open(folder);
+  if (!opened.store) return {nullptr, opened.error};
+  engine::Prefs::use(opened.store.get());
+  return {std::move(opened.store), {}};
+}
+
+void assembleWorld(engine::World& world) { registerScenes(world); }
+
+std::string reportJson(engine::World& world, const engine::Store& store) {
+  nlohmann::json j;
+  const engine::Scene* active = world.scenes().active();
+  j["scene"] = {{"index", active != nullptr ? active->buildIndex() : -1},
+                {"name", active != nullptr ? active->name() : std::string()}};
+  j["time"] = world.time().timeAsDouble();
+  j["unscaled_time"] = world.time().unscaledTimeAsDouble();
+  j["time_scale"] = world.time().timeScale();
+  j["frames"] = world.time().frameCount();
+  j["log"] = engine::LogSink::lines();
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const engine::StoreEntry& e : store.list()) {
+    nlohmann::json v;
+    v["type"] = std::string(engine::storeTypeName(e.type()));
+    std::visit([&v](const auto& x) { v["value"] = x; }, e.value);
+    prefs[e.key] = v;
+  }
+  j["prefs"] = prefs;
+  j["opened_urls"] = engine::Application::openedUrls();
+  j["quit_requested"] = engine::Application::quitRequested();
+  return j.dump(2);
+}
+
+namespace {
+
+void startDirectly(engine::World& world, const RunOptions& o) {
+  // Writes what the menu would write before it loads the gameplay scene.
+  if (o.mode == "mission") {
+    engine::Prefs::setInt(game::keys::kSelectedLevel, o.level);
+    engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
+  } else {
+    engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeSurvival);
+  }
+  world.scenes().loadNow(kGameplayScene);
+}
+
+}  // namespace
+
+RunResult run(const RunOptions& o) {
+  if (std::string err = loadSettings(o.settingsFile, o.overrides); !err.empty()) return {2, err};
+  OpenedStore opened = openStore(o.dataDir);
+  if (!opened.store) return {1, opened.error};
+
+  const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+  engine::random().reseed(seed);
+
+  RunResult result;
+  {
+    engine::World world({60});
+    assembleWorld(world);
+    if (!o.mode.empty()) {
+      startDirectly(world, o);
+    } else {
+      world.scenes().loadNow(kSplashScene);
+    }
+
+    if (o.headless) {
+      const double seconds = o.seconds.value_or(o.frames ? 0.0 : 10.0);
+      int64_t frames = 0;
+      while (!engine::Application::quitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (!o.frames && world.time().unscaledTimeAsDouble() >= seconds - 1e-9) break;
+        world.step();
+        ++frames;
+      }
+    } else {
+#ifdef QV_HAVE_DESKTOP
+      desktop::DesktopDef def;
+      def.screenshotPath = o.screenshotPath;
+      def.screenshotAt = o.screenshotAt;
+      if (std::string err = desktop::runWindowed(world, def); !err.empty()) result = {1, err};
+#else
+      result = {1, "this build has no window front end; use --headless"};
+#endif
+    }
+
+    if (!o.reportPath.empty()) {
+      std::ofstream out(o.reportPath);
+      out << reportJson(world, *opened.store) << "\n";
+      if (!out) result = {1, "cannot write the report to " + o.reportPath.string()};
+    }
+  }
+  engine::Prefs::use(nullptr);
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// Assembles the game: settings, saved progress, the world with its systems and scenes, and runs it
+// headless or in a window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Store;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<double> seconds;   // unscaled seconds to run (headless); default 10 when no frames
+  std::optional<int64_t> frames;   // frames to run (headless)
+  std::optional<uint64_t> seed;    // reseeds the generator; otherwise a random seed is drawn
+  std::filesystem::path dataDir;   // empty: the user's data folder
+  std::filesystem::path settingsFile;  // empty: the user's config folder
+  std::vector<std::string> overrides;  // key=value
+  std::filesystem::path reportPath;    // empty: no report
+  std::string mode;                    // "", "mission" or "survival": start the match directly
+  int level = 0;                       // mission index with --mode mission
+  std::filesystem::path screenshotPath;
+  double screenshotAt = 0.0;
+};
+
+// What the command line needs to report a failure as one line.
+struct RunResult {
+  int exitCode = 0;
+  std::string error;
+};
+
+// Loads settings (with overrides) and makes them current; the error names the file, key and value.
+std::string loadSettings(const std::filesystem::path& file, const std::vector<std::string>& overrides);
+
+// Opens the store in `dataDir` (or the user's data folder) and installs it for the game.
+struct OpenedStore {
+  std::unique_ptr<engine::Store> store;
+  std::string error;
+};
+OpenedStore openStore(const std::filesystem::path& dataDir);
+
+// Registers the three scenes of the build table on the world and adds the engine's systems.
+void assembleWorld(engine::World& world);
+
+RunResult run(const RunOptions& options);
+
+// The run report: active scene, time, frames, every log line, every stored key.
+std::string reportJson(engine::World& world, const engine::Store& store);
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// The `quorvane` executable from outside: headless runs, reports, prefs, and clear errors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+struct Output {
+  int code = -1;
+  std::string text;  // stdout and stderr together
+};
+
+Output runQuorvane(const std::string& args) {
+  const std::string cmd = std::string(QUORVANE_BIN) + " " + args + " 2>&1";
+  Output out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.text.append(buf.data(), n);
+  const int status = pclose(pipe);
+  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+struct Cli : ::testing::Test {
+  std::filesystem::path dir;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("qv_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string data() const { return " --data-dir " + (dir / "data").string(); }
+  nlohmann::json report(const std::string& name) const {
+    std::ifstream in(dir / name);
+    return nlohmann::json::parse(in);
+  }
+};
+
+TEST_F(Cli, HeadlessRunReachesTheMenuAndWritesTheReport) {
+  const Output o = runQuorvane("play --headless --seconds 2.5 --seed 7" + data() + " --report " +
+                               (dir / "r.json").string());
+  ASSERT_EQ(o.code, 0) << o.text;
+  const nlohmann::json r = report("r.json");
+  EXPECT_EQ(r["scene"]["index"], 1);
+  EXPECT_EQ(r["scene"]["name"], "MainMenu");
+  EXPECT_EQ(r["frames"], 150);  // 60 fps default
+  EXPECT_NEAR(r["time"].get<double>(), 2.5, 1e-6);
+  ASSERT_GE(r["log"].size(), 2u);
+  EXPECT_EQ(r["log"][0], "Show Bnr");
+  EXPECT_TRUE(r["prefs"].is_object());
+}
+
+TEST_F(Cli, PrefsSetGetListRoundTripAndTheRunReportShowsThem) {
+  ASSERT_EQ(runQuorvane("prefs set TotalCash int 450" + data()).code, 0);
+  ASSERT_EQ(runQuorvane("prefs set Volume float 37.5" + data()).code, 0);
+  ASSERT_EQ(runQuorvane("prefs set sysString text '-8585000000000000000'" + data()).code, 0);
+  EXPECT_EQ(runQuorvane("prefs get TotalCash" + data()).text, "450\n");
+  EXPECT_EQ(runQuorvane("prefs list" + data()).text,
+            "TotalCash\tint\t450\nVolume\tfloat\t37.5\nsysString\ttext\t-8585000000000000000\n");
+  ASSERT_EQ(runQuorvane("play --headless --frames 3" + data() + " --report " + (dir / "r.json").string()).code, 0);
+  const nlohmann::json r = report("r.json");
+  EXPECT_EQ(r["prefs"]["TotalCash"]["type"], "int");
+  EXPECT_EQ(r["prefs"]["TotalCash"]["value"], 450);
+  EXPECT_EQ(r["frames"], 3);
+}
+
+struct BadCase {
+  const char* args;
+  int code;
+  const char* mentions;
+};
+
+TEST_F(Cli, BadInputGetsOneClearLineAndANonZeroExit) {
+  const BadCase cases[] = {
+      {"play --headless --bogus", 2, "--bogus"},
+      {"play --headless --seconds abc", 2, "--seconds"},
+      {"play --headless --seconds 1 --frames 3", 2, "excludes"},
+      {"play --headless --frames 1 --set ads.fill_rate=2", 2, "ads.fill_rate"},
+      {"play --headless --frames 1 --set no.such.key=1", 2, "no.such.key"},
+      {"prefs set TotalCash int notanumber", 2, "notanumber"},
+      {"prefs set TotalCash bigint 3", 2, "bigint"},
+      {"prefs get NeverWritten", 1, "NeverWritten"},
+      {"prefs frobnicate", 2, "frobnicate"},
+  };
+  for (const BadCase& c : cases) {
+    const Output o = runQuorvane(std::string(c.args) + data());
+    EXPECT_EQ(o.code, c.code) << c.args << "\n" << o.text;
+    EXPECT_NE(o.text.find(c.mentions), std::string::npos) << c.args << "\n" << o.text;
+    EXPECT_EQ(std::count(o.text.begin(), o.text.end(), '\n'), 1) << c.args << "\n" << o.text;
+  }
+}
+
+TEST_F(Cli, HelpOnEveryCommand) {
+  for (const char* cmd : {"--help", "play --help", "prefs --help"}) {
+    const Output o = runQuorvane(cmd);
+    EXPECT_EQ(o.code, 0) << cmd;
+    EXPECT_NE(o.text.find("Usage"), std::string::npos) << cmd;
+  }
+}
+
+TEST_F(Cli, SameSeedSameRun) {
+  const std::string base = "play --headless --seconds 3 --seed 11" + data() + " --report ";
+  ASSERT_EQ(runQuorvane(base + (dir / "a.json").string()).code, 0);
+  ASSERT_EQ(runQuorvane(base + (dir / "b.json").string()).code, 0);
+  EXPECT_EQ(report("a.json"), report("b.json"));
+}
+
+}  // namespace
