@@ -463,7 +463,9 @@ void Device::setListener(const glm::vec3& position, const glm::quat& rotation) {
 
 void Device::setMasterVolume(float volume) {
   Impl& m = *impl_;
-  m.masterVolume = std::clamp(finiteOr(volume, 1.0f), 0.0f, 1.0f);
+  const float v = std::clamp(finiteOr(volume, 1.0f), 0.0f, 1.0f);
+  if (v == m.masterVolume) return;
+  m.masterVolume = v;
   if (m.context == nullptr) return;
   m.bind();
   alListenerf(AL_GAIN, m.masterVolume);

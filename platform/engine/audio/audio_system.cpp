@@ -1,0 +1,61 @@
+// The world's sound: one audio device, stepped once per frame on the unscaled clock.
+#include "platform/engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/audio/audio_listener.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/world.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void removeRef(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &item; });
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(const audio::DeviceDef& def) : device_(def) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::attach(AudioSource& source) {
+  removeRef(sources_, source);
+  sources_.emplace_back(source);
+}
+
+void AudioSystem::detach(AudioSource& source) { removeRef(sources_, source); }
+
+void AudioSystem::attach(AudioListener& listener) {
+  removeRef(listeners_, listener);
+  listeners_.emplace_back(listener);
+  if (listeners_.size() == 2)
+    logWarning("audio: more than one enabled AudioListener; the first enabled one ('" +
+               listeners_.front()->gameObject().path() + "') is heard");
+}
+
+void AudioSystem::detach(AudioListener& listener) { removeRef(listeners_, listener); }
+
+void AudioSystem::onDraw(World& world) {
+  device_.setMasterVolume(AudioListener::volume());
+  device_.setPaused(AudioListener::pause());
+  for (const Ref<AudioListener>& l : listeners_) {
+    if (const AudioListener* listener = l.get()) {
+      const Transform& t = listener->transform();
+      device_.setListener(t.position(), t.rotation());
+      break;
+    }
+  }
+  for (const Ref<AudioSource>& r : sources_) {
+    const AudioSource* s = r.get();
+    if (s == nullptr || !device_.isPlaying(s->handle_)) continue;
+    if (audio::SourceDef* d = device_.settings(s->handle_)) *d = s->sourceDef();
+  }
+  device_.update(world.time().unscaledDeltaTime());
+}
+
+}  // namespace engine
