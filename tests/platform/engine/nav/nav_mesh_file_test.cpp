@@ -78,8 +78,8 @@ TEST_F(NavMeshFileTest, BadFilesAreRejectedWithTheReason) {
   };
   const Case cases[] = {
       {"empty", [](auto& b) { b.clear(); }, "truncated"},
-      {"header_cut", [](auto& b) { b.resize(20); }, "truncated"},
-      {"data_cut", [](auto& b) { b.resize(b.size() - 100); }, "truncated"},
+      {"header_cut", [](auto& b) { b.erase(b.begin() + 20, b.end()); }, "truncated"},
+      {"data_cut", [](auto& b) { b.erase(b.end() - 100, b.end()); }, "truncated"},
       {"bad_magic", [](auto& b) { b[0] = 'X'; }, "bad magic number"},
       {"future_version", [](auto& b) { b[4] = 9; }, "unsupported version 9"},
       {"trailing", [](auto& b) { b.push_back(0); }, "after the mesh data"},
