@@ -1,0 +1,71 @@
+// The world's physics system: sync, step, write back and trigger delivery in the physics phase of each frame.
+#include "platform/engine/physics/physics_system.h"
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/physics/collider.h"
+
+namespace engine {
+
+PhysicsSystem::PhysicsSystem(const physics::WorldDef& def) : world_(def) {}
+
+PhysicsSystem::~PhysicsSystem() {
+  // Colliders normally leave in their onDestroy; any still here must not reach a dead system.
+  for (Collider* c : colliders_) {
+    c->system_ = nullptr;
+    c->handle_ = {};
+    c->systemIndex_ = static_cast<size_t>(-1);
+  }
+}
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+  if (PhysicsSystem* s = world.system<PhysicsSystem>()) return *s;
+  return world.addSystem<PhysicsSystem>();
+}
+
+Collider* PhysicsSystem::colliderOf(physics::ColliderHandle handle) const {
+  if (!world_.isValid(handle)) return nullptr;
+  return reinterpret_cast<Collider*>(static_cast<uintptr_t>(world_.userValue(handle)));
+}
+
+void PhysicsSystem::add(Collider& c) {
+  if (c.systemIndex_ < colliders_.size() && colliders_[c.systemIndex_] == &c) return;
+  c.systemIndex_ = colliders_.size();
+  colliders_.push_back(&c);
+}
+
+void PhysicsSystem::remove(Collider& c) {
+  const size_t i = c.systemIndex_;
+  if (i >= colliders_.size() || colliders_[i] != &c) return;
+  colliders_[i] = colliders_.back();
+  colliders_[i]->systemIndex_ = i;
+  colliders_.pop_back();
+  c.systemIndex_ = static_cast<size_t>(-1);
+}
+
+void PhysicsSystem::onPhysics(World& world) {
+  for (Collider* c : colliders_) c->syncFromObject();
+  const Time& time = world.time();
+  if (time.timeScale() <= 0.0f) return;
+  world_.step(time.deltaTime());
+  for (Collider* c : colliders_) c->writeBack();
+  // Riders on a simulated object follow it now rather than a frame late.
+  for (Collider* c : colliders_) c->syncFromObject();
+
+  // Copied: callbacks may create, move or switch off colliders.
+  events_ = world_.triggerEvents();
+  for (const physics::TriggerEvent& e : events_) {
+    Collider* trigger = colliderOf(e.trigger);
+    if (!trigger || !trigger->isActiveAndEnabled() || !trigger->isTrigger()) continue;
+    receivers_.clear();
+    for (const auto& comp : trigger->gameObject().components()) receivers_.push_back(comp.get());
+    for (Component* r : receivers_) {
+      // Checked per call: an earlier receiver may have switched either side off.
+      Collider* other = colliderOf(e.other);
+      if (!other || !other->isActiveAndEnabled() || !trigger->isActiveAndEnabled()) break;
+      if (r->isActiveAndEnabled()) r->onTriggerEnter(*other);
+    }
+  }
+}
+
+}  // namespace engine
