@@ -91,6 +91,7 @@ bool NavMeshAgent::place(bool logFailure) {
 
 void NavMeshAgent::onEnable() {
   m_warnedOffMesh = false;
+  m_warnedDestination = false;
   if (NavigationSystem* sys = world().system<NavigationSystem>()) sys->attach(*this);
   place(true);
 }
@@ -140,8 +141,10 @@ void NavMeshAgent::afterStep(float dt) {
 bool NavMeshAgent::setDestination(const glm::vec3& point) {
   nav::Crowd* crowd = placedCrowd();
   if (!crowd) {
-    logError("navigation: agent '" + gameObject().path() + "': setDestination on an agent that is not on the "
-             "navigation mesh");
+    if (!m_warnedDestination)
+      logError("navigation: agent '" + gameObject().path() + "': setDestination on an agent that is not on the "
+               "navigation mesh");
+    m_warnedDestination = true;  // once per enable: callers retry on a timer
     return false;
   }
   return crowd->setDestination(m_handle, point);

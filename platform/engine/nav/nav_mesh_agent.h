@@ -93,6 +93,7 @@ class NavMeshAgent : public Component {
   uint64_t m_failedVersion = 0;  // transform version of the last failed placement
   uint64_t m_failedEpoch = 0;
   bool m_warnedOffMesh = false;
+  bool m_warnedDestination = false;
 };
 
 }  // namespace engine
