@@ -43,14 +43,18 @@ void PhysicsSystem::remove(Collider& c) {
   c.systemIndex_ = static_cast<size_t>(-1);
 }
 
-void PhysicsSystem::onPhysics(World& world) {
+void PhysicsSystem::syncTransforms() {
   for (Collider* c : colliders_) c->syncFromObject();
+}
+
+void PhysicsSystem::onPhysics(World& world) {
+  syncTransforms();
   const Time& time = world.time();
   if (time.timeScale() <= 0.0f) return;
   world_.step(time.deltaTime());
   for (Collider* c : colliders_) c->writeBack();
   // Riders on a simulated object follow it now rather than a frame late.
-  for (Collider* c : colliders_) c->syncFromObject();
+  syncTransforms();
 
   // Copied: callbacks may create, move or switch off colliders.
   events_ = world_.triggerEvents();

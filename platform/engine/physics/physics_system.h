@@ -26,6 +26,10 @@ class PhysicsSystem final : public System {
   // The collider component a hit or event refers to; nullptr once it is gone.
   Collider* colliderOf(physics::ColliderHandle handle) const;
 
+  // Pushes object poses and layers into the simulation now, for queries that must see moves made earlier in this
+  // frame (the physics phase does it anyway).
+  void syncTransforms();
+
   // Physics phase: object poses into the simulation; a step of the frame's scaled delta while the time scale is
   // above 0; simulated poses back into the objects; then onTriggerEnter(other) on every enabled component of each
   // trigger's object, for each collider that entered it during the step.

@@ -274,6 +274,11 @@ struct PhysicsWorld::Impl {
 
   void addToWorld(Slot& s) {
     if (s.body->isInWorld()) return;
+    if (s.kind == BodyKind::Static) {
+      // Bullet skips pairs whose two sides are both inactive, and static bodies go in asleep: a static trigger
+      // would then never notice a resting body it is switched on around. Keep static triggers awake.
+      s.body->forceActivationState(isTriggerObject(s.body.get()) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
     world.addRigidBody(s.body.get(), static_cast<int>(layerBit(s.layer)), btBroadphaseProxy::AllFilter);
   }
 

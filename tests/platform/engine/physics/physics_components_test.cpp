@@ -134,7 +134,14 @@ TEST_F(Components, CollidersFollowTheirObjectsTransformAndLayer) {
   EXPECT_EQ(hit.transform(), &crate.transform());
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 
-  // Moved through its parent and scaled: seen after the next physics phase.
+  // Seen at once after an explicit sync, otherwise after the next physics phase.
+  crate.transform().setLocalPosition({5, 0, 2});
+  EXPECT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
+  world.system<engine::PhysicsSystem>()->syncTransforms();
+  EXPECT_FALSE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
+  crate.transform().setLocalPosition({5, 0, 0});
+
+  // Moved through its parent and scaled.
   parent.transform().setPosition({0, 3, 0});
   crate.transform().setLocalScale({4, 1, 1});
   world.step();

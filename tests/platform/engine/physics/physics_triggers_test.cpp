@@ -152,6 +152,31 @@ TEST_F(Triggers, DisablingOrDestroyingInsideForgetsTheOverlap) {
   EXPECT_EQ(stepAndCollect(), (std::vector<uint64_t>{2}));
 }
 
+TEST_F(Triggers, ATriggerSwitchedOnAroundARestingBodySeesItEnter) {
+  PhysicsWorld gravityWorld;
+  ColliderDef floor;
+  floor.shape.halfExtents = {10, 0.5f, 10};
+  floor.pose.position = {0, -0.5f, 0};
+  gravityWorld.createCollider(floor);
+  ColliderDef ball;
+  ball.shape.type = ShapeType::Sphere;
+  ball.kind = BodyKind::Dynamic;
+  ball.pose.position = {0, 0.5f, 0};
+  const ColliderHandle resting = gravityWorld.createCollider(ball);
+  ColliderDef zoneDef;
+  zoneDef.shape.halfExtents = {2, 2, 2};
+  zoneDef.trigger = true;
+  zoneDef.enabled = false;
+  const ColliderHandle late = gravityWorld.createCollider(zoneDef);
+  for (int i = 0; i < 200; ++i) gravityWorld.step(1.0f / 40.0f);  // the ball falls asleep
+
+  gravityWorld.setEnabled(late, true);
+  gravityWorld.step(1.0f / 40.0f);
+  ASSERT_EQ(gravityWorld.triggerEvents().size(), 1u);
+  EXPECT_EQ(gravityWorld.triggerEvents()[0].other, resting);
+  EXPECT_EQ(gravityWorld.triggerEvents()[0].trigger, late);
+}
+
 TEST_F(Triggers, AStepShorterThanTheSubStepRaisesNothingUntilTimeAddsUp) {
   const ColliderHandle a = kinematicBox({10, 0, 0}, 1);
   world.setPose(a, at({0, 0, 0}));
