@@ -38,8 +38,8 @@ struct PanelDef {
 
 struct TextDef {
   std::string name = "Text";
-  UiLayout layout;
-  std::string text;
+  UiLayout layout{};
+  std::string text{};
   float fontSize = 24.0f;  // canvas units
   glm::vec4 color{1.0f};
   HAlign hAlign = HAlign::Center;
@@ -48,9 +48,9 @@ struct TextDef {
 
 struct ImageDef {
   std::string name = "Image";
-  UiLayout layout;
+  UiLayout layout{};
   glm::vec4 color{1.0f};
-  std::string texture;      // named texture; empty for a plain colour
+  std::string texture{};      // named texture; empty for a plain colour
   float fillAmount = 1.0f;  // 0..1
   bool preserveAspect = false;
   bool raycastTarget = true;
@@ -58,10 +58,10 @@ struct ImageDef {
 
 struct ButtonDef {
   std::string name = "Button";
-  UiLayout layout;
-  std::string label;        // shown by a Text child named "Label"; empty for none
+  UiLayout layout{};
+  std::string label{};        // shown by a Text child named "Label"; empty for none
   glm::vec4 color{0.2f, 0.4f, 0.8f, 1.0f};
-  std::string texture;
+  std::string texture{};
   glm::vec4 labelColor{1.0f};
   float fontSize = 24.0f;
   bool interactable = true;
@@ -69,7 +69,7 @@ struct ButtonDef {
 
 struct SliderDef {
   std::string name = "Slider";
-  UiLayout layout;
+  UiLayout layout{};
   float minValue = 0.0f;
   float maxValue = 1.0f;
   float value = 0.0f;       // set without firing the event

@@ -1,0 +1,47 @@
+// Images: fill amount and run-time pixels.
+#include "platform/engine/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/game_object.h"
+
+namespace engine {
+
+const MethodTable& Image::staticMethods() {
+  static const MethodTable table(&Component::staticMethods());
+  return table;
+}
+
+void Image::setFillAmount(float amount) {
+  if (std::isnan(amount)) {
+    logError("Image '" + gameObject().path() + "': fill amount is NaN; using 0");
+    amount = 0.0f;
+  }
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+Status Image::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width <= 0 || height <= 0)
+    return Status::failure("image pixels: size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " is not positive");
+  const size_t expected = size_t(width) * size_t(height) * 4;
+  if (rgba.size() != expected)
+    return Status::failure("image pixels: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
+                           "x" + std::to_string(height) + " RGBA (expected " + std::to_string(expected) + ")");
+  static uint64_t nextRevision = 1;  // main thread only, like every component call
+  auto p = std::make_shared<ImagePixels>();
+  p->width = width;
+  p->height = height;
+  p->rgba = std::move(rgba);
+  p->revision = nextRevision++;
+  pixels_ = std::move(p);
+  return Status::success();
+}
+
+glm::vec2 Image::knownTextureSize() const {
+  return pixels_ ? glm::vec2(float(pixels_->width), float(pixels_->height)) : glm::vec2(0.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,467 @@
+// The UI system: canvas scaling, pointer routing, presses by path, widget lists and draw lists.
+#include "platform/engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/panel.h"
+#include "platform/engine/ui/pointer_event.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+T* enabledComponent(const GameObject& go) {
+  T* c = go.getComponent<T>();
+  return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+bool hasCanvasAbove(const GameObject& go) {
+  for (const Transform* t = go.transform().parent(); t != nullptr; t = t->parent())
+    if (t->gameObject().getComponent<Canvas>() != nullptr) return true;
+  return false;
+}
+
+// The outermost object with a Canvas at or above `go`; nested canvases are plain containers.
+GameObject* topCanvasOf(const GameObject& go) {
+  GameObject* top = nullptr;
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    if (t->gameObject().getComponent<Canvas>() != nullptr) top = &t->gameObject();
+  return top;
+}
+
+struct CanvasRoot {
+  GameObject* go;
+  Canvas* canvas;
+};
+
+// Drawable canvases in drawing order.
+std::vector<CanvasRoot> canvasRoots(const World& world) {
+  std::vector<CanvasRoot> out;
+  for (Scene* scene : world.loadedScenes())
+    for (const auto& go : scene->objects()) {
+      if (go->destroyPending() || !go->activeInHierarchy()) continue;
+      Canvas* c = go->getComponent<Canvas>();
+      if (c == nullptr || !c->enabled() || hasCanvasAbove(*go)) continue;
+      out.push_back({go.get(), c});
+    }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+  return out;
+}
+
+// Visits the active objects under a canvas in drawing order with their rectangles.
+template <class F>
+void walk(const GameObject& go, const Rect& parent, bool isRoot, F& f) {
+  if (!go.activeInHierarchy() || go.destroyPending()) return;
+  Rect rect = parent;
+  if (!isRoot)
+    if (const UiRect* r = go.getComponent<UiRect>()) rect = r->layout.resolve(parent);
+  f(go, rect);
+  for (const Transform* child : go.transform().children()) walk(child->gameObject(), rect, false, f);
+}
+
+bool stopsPointer(const GameObject& go) {
+  if (enabledComponent<Button>(go) || enabledComponent<Slider>(go)) return true;
+  if (const Image* i = enabledComponent<Image>(go); i != nullptr && i->raycastTarget) return true;
+  if (const Text* t = enabledComponent<Text>(go); t != nullptr && t->raycastTarget) return true;
+  return false;
+}
+
+// The button or slider a hit belongs to: the widget itself or its nearest ancestor with one.
+GameObject* selectableOf(GameObject& hit) {
+  for (Transform* t = &hit.transform(); t != nullptr; t = t->parent()) {
+    GameObject& go = t->gameObject();
+    if (enabledComponent<Button>(go) || enabledComponent<Slider>(go)) return &go;
+  }
+  return nullptr;
+}
+
+bool selectableCanTakeInput(const GameObject& go) {
+  if (const Button* b = enabledComponent<Button>(go)) return b->canClick();
+  if (const Slider* s = enabledComponent<Slider>(go)) return s->canEdit();
+  return false;
+}
+
+std::string formatNumber(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
+
+Rect rootRect(const Canvas& c, glm::vec2 screenSize) {
+  return c.mode == CanvasMode::World ? Rect{{0.0f, 0.0f}, c.worldSize} : Rect{{0.0f, 0.0f}, screenSize};
+}
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    out.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return out;
+}
+
+struct PathSearch {
+  std::vector<GameObject*> matches;
+  size_t deepest = 0;  // segments matched by the best partial match
+  GameObject* deepestObject = nullptr;
+};
+
+void searchPath(GameObject& go, const std::vector<std::string_view>& segs, size_t matched, PathSearch& s) {
+  if (matched > s.deepest) {
+    s.deepest = matched;
+    s.deepestObject = &go;
+  }
+  if (matched == segs.size()) {
+    s.matches.push_back(&go);
+    return;
+  }
+  for (Transform* child : go.transform().children()) {
+    GameObject& c = child->gameObject();
+    if (!c.destroyPending() && c.name == segs[matched]) searchPath(c, segs, matched + 1, s);
+  }
+}
+
+PathSearch resolvePath(const World& world, std::string_view path) {
+  PathSearch s;
+  const std::vector<std::string_view> segs = splitPath(path);
+  if (path.empty()) return s;
+  for (Scene* scene : world.loadedScenes())
+    for (const auto& go : scene->objects())
+      if (go->transform().parent() == nullptr && !go->destroyPending() && go->name == segs[0])
+        searchPath(*go, segs, 1, s);
+  return s;
+}
+
+// The object whose own switch keeps `go` out of the hierarchy: itself or its nearest such ancestor.
+const GameObject* switchedOff(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    if (!t->gameObject().activeSelf()) return &t->gameObject();
+  return &go;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world, UiDef def) : world_(&world), def_(def) { setWindowSize(def.windowSize); }
+
+void UiSystem::setWindowSize(glm::ivec2 pixels) {
+  if (pixels.x <= 0 || pixels.y <= 0 || def_.referenceSize.x <= 0.0f || def_.referenceSize.y <= 0.0f) {
+    logError("UI: window size " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) +
+             " is not usable; keeping " + std::to_string(int(window_.x)) + "x" + std::to_string(int(window_.y)));
+    return;
+  }
+  window_ = glm::vec2(pixels);
+  // Blending the logarithms keeps the scale halfway between the two ratios in the sense that
+  // doubling one side and halving the other leaves it unchanged.
+  const float match = std::clamp(def_.matchWidthOrHeight, 0.0f, 1.0f);
+  const float lw = std::log(window_.x / def_.referenceSize.x);
+  const float lh = std::log(window_.y / def_.referenceSize.y);
+  scale_ = std::exp(lw + (lh - lw) * match);
+}
+
+// ---------------------------------------------------------------- pointer
+
+void UiSystem::pointerDown(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Down, position}); }
+void UiSystem::pointerMove(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Move, position}); }
+void UiSystem::pointerUp(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Up, position}); }
+
+void UiSystem::processPointer() {
+  std::vector<PointerInput> events;
+  events.swap(pending_);
+  for (const PointerInput& e : events) {
+    switch (e.kind) {
+      case PointerInput::Kind::Down: handleDown(e.position); break;
+      case PointerInput::Kind::Move: handleMove(e.position); break;
+      case PointerInput::Kind::Up: handleUp(e.position); break;
+    }
+  }
+}
+
+GameObject* UiSystem::hitTest(glm::vec2 position) const {
+  const GameObject* best = nullptr;
+  auto visit = [&](const GameObject& go, const Rect& rect) {
+    if (rect.contains(position) && stopsPointer(go)) best = &go;  // later in draw order is on top
+  };
+  for (const CanvasRoot& root : canvasRoots(*world_))
+    if (root.canvas->mode == CanvasMode::Screen) walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
+  return const_cast<GameObject*>(best);
+}
+
+void UiSystem::handleDown(glm::vec2 p) {
+  pressedButton_.reset();
+  dragging_.reset();
+  GameObject* hit = hitTest(p);
+  if (hit == nullptr) {
+    selected_.reset();
+    return;
+  }
+  GameObject* target = selectableOf(*hit);
+  if (target != nullptr && !selectableCanTakeInput(*target)) target = nullptr;
+  selected_ = target;
+  notifyPointerDown(*hit, target, p);
+  // A handler may have switched the target off; check again before taking the press.
+  if (target == nullptr || !selectableCanTakeInput(*target)) return;
+  if (enabledComponent<Button>(*target) != nullptr) {
+    pressedButton_ = target;
+  } else if (Slider* s = enabledComponent<Slider>(*target)) {
+    dragging_ = s;
+    dragSlider(*s, p);
+  }
+}
+
+void UiSystem::handleMove(glm::vec2 p) {
+  if (Slider* s = dragging_.get(); s != nullptr && s->canEdit()) dragSlider(*s, p);
+}
+
+void UiSystem::handleUp(glm::vec2 p) {
+  dragging_.reset();
+  GameObject* pressed = pressedButton_.get();
+  pressedButton_.reset();
+  if (pressed == nullptr) return;
+  // A click needs the release over the same button it went down on.
+  GameObject* hit = hitTest(p);
+  if (hit == nullptr || selectableOf(*hit) != pressed) return;
+  if (Button* b = enabledComponent<Button>(*pressed)) b->click();
+}
+
+void UiSystem::dragSlider(Slider& slider, glm::vec2 p) {
+  const std::optional<Rect> r = rectOf(slider.gameObject());
+  if (!r || r->size.x <= 0.0f) return;
+  slider.setNormalizedValue((p.x - r->min.x) / r->size.x);
+}
+
+void UiSystem::notifyPointerDown(GameObject& pressed, GameObject* selectable, glm::vec2 p) {
+  PointerEvent event;
+  event.position = p;
+  event.pressed = &pressed;
+  event.selected = selectable;
+  for (Transform* t = &pressed.transform(); t != nullptr; t = t->parent()) {
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : t->gameObject().components())
+      if (dynamic_cast<PointerDownHandler*>(c.get()) != nullptr && c->isActiveAndEnabled()) handlers.emplace_back(c.get());
+    if (handlers.empty()) continue;
+    for (const Ref<Component>& h : handlers)
+      if (Component* c = h.get(); c != nullptr && c->isActiveAndEnabled())
+        dynamic_cast<PointerDownHandler*>(c)->onPointerDown(event);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- by path
+
+GameObject* UiSystem::findPath(std::string_view path) const {
+  const PathSearch s = resolvePath(*world_, path);
+  for (GameObject* go : s.matches)
+    if (go->activeInHierarchy()) return go;
+  return s.matches.empty() ? nullptr : s.matches.front();
+}
+
+Status UiSystem::resolveForInput(std::string_view path, GameObject*& out) const {
+  out = nullptr;
+  const PathSearch s = resolvePath(*world_, path);
+  if (s.matches.empty()) {
+    std::string why = "no such object";
+    if (s.deepestObject != nullptr)
+      why += " (found up to '" + s.deepestObject->path() + "')";
+    else if (!path.empty())
+      why += " (no root object named '" + std::string(path.substr(0, path.find('/'))) + "')";
+    return Status::failure(why);
+  }
+  for (GameObject* go : s.matches)
+    if (go->activeInHierarchy()) {
+      out = go;
+      return Status::success();
+    }
+  return Status::failure("inactive ('" + switchedOff(*s.matches.front())->path() + "' is switched off)");
+}
+
+Status UiSystem::press(std::string_view path) {
+  const std::string what = "press '" + std::string(path) + "': ";
+  GameObject* go = nullptr;
+  if (Status st = resolveForInput(path, go); !st) return Status::failure(what + st.message);
+  Button* b = go->getComponent<Button>();
+  if (b == nullptr) return Status::failure(what + "not a button");
+  if (!b->enabled()) return Status::failure(what + "the button is disabled");
+  if (!b->interactable) return Status::failure(what + "the button is not interactable");
+  const std::optional<Rect> r = rectOf(*go);
+  const glm::vec2 at = r ? r->center() : glm::vec2(0.0f);
+  selected_ = go;
+  notifyPointerDown(*go, go, at);
+  if (!b->click()) return Status::failure(what + "the button was switched off by its pointer-down handler");
+  return Status::success();
+}
+
+Status UiSystem::setSlider(std::string_view path, float value) {
+  const std::string what = "setSlider '" + std::string(path) + "': ";
+  if (std::isnan(value)) return Status::failure(what + "value is NaN");
+  GameObject* go = nullptr;
+  if (Status st = resolveForInput(path, go); !st) return Status::failure(what + st.message);
+  Slider* s = go->getComponent<Slider>();
+  if (s == nullptr) return Status::failure(what + "not a slider");
+  if (!s->enabled()) return Status::failure(what + "the slider is disabled");
+  if (!s->interactable) return Status::failure(what + "the slider is not interactable");
+  const std::optional<Rect> r = rectOf(*go);
+  selected_ = go;
+  notifyPointerDown(*go, go, r ? r->center() : glm::vec2(0.0f));
+  if (!s->canEdit()) return Status::failure(what + "the slider was switched off by its pointer-down handler");
+  s->setValue(value);
+  return Status::success();
+}
+
+// ---------------------------------------------------------------- inspection
+
+std::optional<Rect> UiSystem::rectOf(const GameObject& widget) const {
+  if (!widget.activeInHierarchy() || widget.destroyPending()) return std::nullopt;
+  const GameObject* top = topCanvasOf(widget);
+  if (top == nullptr) return std::nullopt;
+  const Canvas* canvas = top->getComponent<Canvas>();
+  if (!canvas->enabled() || canvas->mode != CanvasMode::Screen) return std::nullopt;
+  std::vector<const GameObject*> chain;
+  for (const GameObject* go = &widget; go != top; go = &go->transform().parent()->gameObject()) chain.push_back(go);
+  Rect rect = rootRect(*canvas, canvasSize());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (const UiRect* r = (*it)->getComponent<UiRect>()) rect = r->layout.resolve(rect);
+  return rect;
+}
+
+std::vector<WidgetInfo> UiSystem::widgets() const {
+  std::vector<WidgetInfo> out;
+  auto visit = [&](const GameObject& go, const Rect& rect) {
+    WidgetInfo w;
+    w.rect = rect;
+    if (const Button* b = enabledComponent<Button>(go)) {
+      w.kind = "button";
+      w.interactable = b->canClick();
+      if (const Text* label = go.getComponentInChildren<Text>(); label != nullptr && label->enabled()) w.text = label->text;
+    } else if (const Slider* s = enabledComponent<Slider>(go)) {
+      w.kind = "slider";
+      w.interactable = s->canEdit();
+      w.text = formatNumber(s->value());
+    } else if (enabledComponent<Panel>(go) != nullptr) {
+      w.kind = "panel";
+    } else if (const Text* t = enabledComponent<Text>(go)) {
+      w.kind = "text";
+      w.text = t->text;
+    } else if (const Image* i = enabledComponent<Image>(go)) {
+      w.kind = "image";
+      if (const auto& px = i->pixels())
+        w.text = "pixels " + std::to_string(px->width) + "x" + std::to_string(px->height);
+      else
+        w.text = i->texture;
+      if (i->fillAmount() < 1.0f) w.text += (w.text.empty() ? "" : " ") + std::string("fill ") + formatNumber(i->fillAmount());
+    } else {
+      return;
+    }
+    w.path = go.path();
+    out.push_back(std::move(w));
+  };
+  for (const CanvasRoot& root : canvasRoots(*world_)) walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
+  return out;
+}
+
+std::string UiSystem::dump() const {
+  std::string out;
+  for (const WidgetInfo& w : widgets()) {
+    out += w.path + "  " + w.kind + "  \"" + w.text + "\"";
+    if (w.kind == "button" || w.kind == "slider") out += w.interactable ? "  interactable" : "  not interactable";
+    out += "\n";
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::buildDrawList(DrawList& out) const {
+  out.clear();
+  out.windowSize = window_;
+  out.scale = scale_;
+  for (const CanvasRoot& root : canvasRoots(*world_)) {
+    const bool world = root.canvas->mode == CanvasMode::World;
+    const int index = static_cast<int>(out.canvases.size());
+    DrawCanvas dc;
+    dc.worldSpace = world;
+    if (world) {
+      // Canvas units run right and down from the top-left; the canvas is centred on its object.
+      const float m = root.canvas->metresPerUnit;
+      dc.canvasToWorld = root.go->transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(m, -m, m)) *
+                         glm::translate(glm::mat4(1.0f), glm::vec3(-root.canvas->worldSize * 0.5f, 0.0f));
+    }
+    out.canvases.push_back(dc);
+    const float k = world ? 1.0f : scale_;
+    auto toOut = [k](const Rect& r) { return Rect{r.min * k, r.size * k}; };
+    auto visit = [&](const GameObject& go, const Rect& rect) {
+      const uint64_t id = go.id();
+      if (const Image* img = enabledComponent<Image>(go)) {
+        glm::vec4 color = img->color;
+        if (const Button* b = enabledComponent<Button>(go); b != nullptr && !b->interactable) color *= b->disabledTint;
+        const bool textured = img->pixels() != nullptr || !img->texture.empty();
+        if (color.w > 0.0f || textured) {
+          DrawCommand c;
+          c.kind = DrawKind::Image;
+          c.canvas = index;
+          c.rect = toOut(rect);
+          c.color = color;
+          c.objectId = id;
+          c.pixels = img->pixels();
+          if (!c.pixels) c.texture = img->texture;
+          c.fillAmount = img->fillAmount();
+          c.fillOrigin = img->fillOrigin;
+          c.preserveAspect = img->preserveAspect;
+          out.commands.push_back(std::move(c));
+        }
+      }
+      if (const Slider* s = enabledComponent<Slider>(go)) {
+        auto solid = [&](const Rect& r, glm::vec4 color) {
+          DrawCommand c;
+          c.kind = DrawKind::Rect;
+          c.canvas = index;
+          c.rect = toOut(r);
+          c.color = color;
+          c.objectId = id;
+          out.commands.push_back(std::move(c));
+        };
+        const float t = s->normalizedValue();
+        solid(rect, s->backgroundColor);
+        solid(Rect{rect.min, {rect.size.x * t, rect.size.y}}, s->fillColor);
+        if (s->showHandle)
+          solid(Rect{{rect.min.x + rect.size.x * t - s->handleWidth * 0.5f, rect.min.y}, {s->handleWidth, rect.size.y}},
+                s->handleColor);
+      }
+      if (const Text* txt = enabledComponent<Text>(go); txt != nullptr && !txt->text.empty()) {
+        DrawCommand c;
+        c.kind = DrawKind::Text;
+        c.canvas = index;
+        c.rect = toOut(rect);
+        c.color = txt->color;
+        c.objectId = id;
+        c.text = txt->text;
+        c.fontSize = txt->fontSize * k;
+        c.hAlign = txt->hAlign;
+        c.vAlign = txt->vAlign;
+        c.wrap = txt->wrap;
+        out.commands.push_back(std::move(c));
+      }
+    };
+    walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
+  }
+}
+
+void UiSystem::onPhysics(World& /*world*/) { processPointer(); }
+
+void UiSystem::onDraw(World& /*world*/) { buildDrawList(drawList_); }
+
+}  // namespace engine

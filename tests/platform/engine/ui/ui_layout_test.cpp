@@ -1,0 +1,79 @@
+// Layout in the reference canvas and its scaling to the window.
+#include "ui_fixture.h"
+
+#include "platform/engine/ui/canvas.h"
+
+namespace {
+using engine::Anchor;
+using engine::Rect;
+using engine::UiLayout;
+
+TEST(UiLayout, ResolvesAnchorsPivotOffsetAndSize) {
+  UiLayout band;
+  band.anchorMin = {0.0f, 0.5f};
+  band.anchorMax = {1.0f, 0.5f};
+  band.pivot = {0.5f, 0.0f};
+  band.position = {0.0f, 5.0f};
+  band.size = {-100.0f, 30.0f};
+  const Rect screen{{0, 0}, {1280, 720}};
+  const Rect box{{100, 50}, {200, 100}};
+  const struct {
+    const char* what;
+    UiLayout layout;
+    Rect parent;
+    Rect expected;
+  } cases[] = {
+      {"centre", UiLayout::at(Anchor::Center, {0, 0}, {200, 60}), screen, {{540, 330}, {200, 60}}},
+      {"top-left", UiLayout::at(Anchor::TopLeft, {10, 10}, {100, 50}), screen, {{10, 10}, {100, 50}}},
+      {"bottom-right", UiLayout::at(Anchor::BottomRight, {-10, -10}, {100, 50}), screen, {{1170, 660}, {100, 50}}},
+      {"fill inset", UiLayout::fill(20), screen, {{20, 20}, {1240, 680}}},
+      {"stretched band", band, screen, {{50, 365}, {1180, 30}}},
+      {"inside a parent", UiLayout::at(Anchor::Center, {0, 0}, {50, 20}), box, {{175, 90}, {50, 20}}},
+      {"inset beyond the parent collapses", UiLayout::fill(200), box, {{200, 100}, {0, 0}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.layout.resolve(c.parent), c.expected) << c.what;
+}
+
+TEST(UiScaling, ScalesTheReferenceCanvasToTheWindow) {
+  engine::LogSink::setEcho(false);
+  engine::World world({40});
+  const struct {
+    glm::ivec2 window;
+    float match;
+    float scale;
+  } cases[] = {
+      {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f}, {{1920, 1080}, 0.5f, 1.5f},
+      {{2560, 720}, 0.5f, std::sqrt(2.0f)}, {{2560, 720}, 0.0f, 2.0f}, {{2560, 720}, 1.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    engine::UiSystem ui(world, {.matchWidthOrHeight = c.match, .windowSize = c.window});
+    EXPECT_FLOAT_EQ(ui.scale(), c.scale) << c.window.x << "x" << c.window.y << " match " << c.match;
+    EXPECT_FLOAT_EQ(ui.canvasSize().x * ui.scale(), float(c.window.x));
+    EXPECT_FLOAT_EQ(ui.canvasSize().y * ui.scale(), float(c.window.y));
+  }
+  engine::UiSystem ui(world);
+  engine::LogSink::clear();
+  ui.setWindowSize({0, 600});
+  EXPECT_EQ(ui.windowSize(), glm::vec2(1280, 720));
+  EXPECT_TRUE(engine::LogSink::contains("UI: window size 0x600 is not usable; keeping 1280x720"));
+}
+
+TEST(UiScaling, AnchoredWidgetsFollowTheWindowEdges) {
+  engine::World world({40});
+  engine::UiSystem ui(world, {.matchWidthOrHeight = 1.0f, .windowSize = {2560, 720}});
+  engine::UiBuilder b(world.scenes().persistent());
+  engine::GameObject& c = b.canvas();
+  engine::GameObject& corner = b.panel(c, {.name = "Corner", .layout = UiLayout::at(Anchor::TopRight, {-10, 10}, {100, 50})});
+  engine::GameObject& inner = b.panel(corner, {.name = "Inner", .layout = UiLayout::fill(5)});
+  EXPECT_EQ(ui.rectOf(corner), (Rect{{2450, 10}, {100, 50}}));
+  EXPECT_EQ(ui.rectOf(inner), (Rect{{2455, 15}, {90, 40}}));
+  // Nothing off screen has a rectangle: inactive widgets, objects outside canvases, world canvases.
+  corner.setActive(false);
+  EXPECT_FALSE(ui.rectOf(inner));
+  EXPECT_FALSE(ui.rectOf(world.createObject("Loose")));
+  c.getComponent<engine::Canvas>()->mode = engine::CanvasMode::World;
+  corner.setActive(true);
+  EXPECT_FALSE(ui.rectOf(corner));
+}
+
+}  // namespace
