@@ -26,22 +26,22 @@ struct DrawCanvas {
 
 struct DrawCommand {
   DrawKind kind = DrawKind::Rect;
-  int canvas = 0;          // index into DrawList::canvases
+  int canvas = 0;  // index into DrawList::canvases
   // Window pixels on screen canvases (y down from the top-left); canvas units on world ones.
   Rect rect;
-  glm::vec4 color{1.0f};   // RGBA 0..1, tints included
-  uint64_t objectId = 0;   // the widget's object (engine::Object::id), for debugging and picking
+  glm::vec4 color{1.0f};  // RGBA 0..1, tints included
+  uint64_t objectId = 0;  // the widget's object (engine::Object::id), for debugging and picking
 
   // Images.
-  std::string texture;                         // named texture; empty for none
-  std::shared_ptr<const ImagePixels> pixels;   // run-time pixels; take precedence over `texture`
-  float fillAmount = 1.0f;                     // 0..1, already clamped
+  std::string texture;                        // named texture; empty for none
+  std::shared_ptr<const ImagePixels> pixels;  // run-time pixels; take precedence over `texture`
+  float fillAmount = 1.0f;                    // 0..1, already clamped
   FillOrigin fillOrigin = FillOrigin::Left;
   bool preserveAspect = false;
 
   // Texts.
   std::string text;
-  float fontSize = 0.0f;   // window pixels on screen canvases, canvas units on world ones
+  float fontSize = 0.0f;  // window pixels on screen canvases, canvas units on world ones
   HAlign hAlign = HAlign::Center;
   VAlign vAlign = VAlign::Middle;
   bool wrap = true;

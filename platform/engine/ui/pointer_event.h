@@ -10,9 +10,9 @@
 namespace engine {
 
 struct PointerEvent {
-  glm::vec2 position{0.0f};     // canvas units
-  Ref<GameObject> pressed;      // the top-most widget under the pointer
-  Ref<GameObject> selected;     // the button or slider it belongs to; empty when none
+  glm::vec2 position{0.0f};  // canvas units
+  Ref<GameObject> pressed;   // the top-most widget under the pointer
+  Ref<GameObject> selected;  // the button or slider it belongs to; empty when none
   GameObject* pressedObject() const { return pressed.get(); }
   GameObject* selectedObject() const { return selected.get(); }
 };

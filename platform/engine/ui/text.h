@@ -23,7 +23,7 @@ class Text : public Component {
   glm::vec4 color{1.0f};   // RGBA, 0..1
   HAlign hAlign = HAlign::Center;
   VAlign vAlign = VAlign::Middle;
-  bool wrap = true;         // break lines at the rectangle's width
+  bool wrap = true;  // break lines at the rectangle's width
   // Labels let pointers through to the button under them unless this is set.
   bool raycastTarget = false;
 };

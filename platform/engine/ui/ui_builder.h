@@ -50,7 +50,7 @@ struct ImageDef {
   std::string name = "Image";
   UiLayout layout{};
   glm::vec4 color{1.0f};
-  std::string texture{};      // named texture; empty for a plain colour
+  std::string texture{};    // named texture; empty for a plain colour
   float fillAmount = 1.0f;  // 0..1
   bool preserveAspect = false;
   bool raycastTarget = true;
@@ -59,7 +59,7 @@ struct ImageDef {
 struct ButtonDef {
   std::string name = "Button";
   UiLayout layout{};
-  std::string label{};        // shown by a Text child named "Label"; empty for none
+  std::string label{};  // shown by a Text child named "Label"; empty for none
   glm::vec4 color{0.2f, 0.4f, 0.8f, 1.0f};
   std::string texture{};
   glm::vec4 labelColor{1.0f};
@@ -72,7 +72,7 @@ struct SliderDef {
   UiLayout layout{};
   float minValue = 0.0f;
   float maxValue = 1.0f;
-  float value = 0.0f;       // set without firing the event
+  float value = 0.0f;  // set without firing the event
   bool wholeNumbers = false;
   bool interactable = true;
 };

@@ -252,7 +252,8 @@ void UiSystem::notifyPointerDown(GameObject& pressed, GameObject* selectable, gl
   for (Transform* t = &pressed.transform(); t != nullptr; t = t->parent()) {
     std::vector<Ref<Component>> handlers;
     for (const auto& c : t->gameObject().components())
-      if (dynamic_cast<PointerDownHandler*>(c.get()) != nullptr && c->isActiveAndEnabled()) handlers.emplace_back(c.get());
+      if (dynamic_cast<PointerDownHandler*>(c.get()) != nullptr && c->isActiveAndEnabled())
+        handlers.emplace_back(c.get());
     if (handlers.empty()) continue;
     for (const Ref<Component>& h : handlers)
       if (Component* c = h.get(); c != nullptr && c->isActiveAndEnabled())
@@ -346,7 +347,8 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
     if (const Button* b = enabledComponent<Button>(go)) {
       w.kind = "button";
       w.interactable = b->canClick();
-      if (const Text* label = go.getComponentInChildren<Text>(); label != nullptr && label->enabled()) w.text = label->text;
+      if (const Text* label = go.getComponentInChildren<Text>(); label != nullptr && label->enabled())
+        w.text = label->text;
     } else if (const Slider* s = enabledComponent<Slider>(go)) {
       w.kind = "slider";
       w.interactable = s->canEdit();
@@ -362,7 +364,8 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
         w.text = "pixels " + std::to_string(px->width) + "x" + std::to_string(px->height);
       else
         w.text = i->texture;
-      if (i->fillAmount() < 1.0f) w.text += (w.text.empty() ? "" : " ") + std::string("fill ") + formatNumber(i->fillAmount());
+      if (i->fillAmount() < 1.0f)
+        w.text += (w.text.empty() ? "" : " ") + std::string("fill ") + formatNumber(i->fillAmount());
     } else {
       return;
     }

@@ -35,11 +35,11 @@ struct UiDef {
 
 // One visible widget, as dump() and widgets() list it.
 struct WidgetInfo {
-  std::string path;   // "Canvas/Panels/Home/PlayBtn"
-  std::string kind;   // "button", "slider", "text", "image" or "panel"
-  std::string text;   // a text's string, a button's label, a slider's value, an image's fill
+  std::string path;  // "Canvas/Panels/Home/PlayBtn"
+  std::string kind;  // "button", "slider", "text", "image" or "panel"
+  std::string text;  // a text's string, a button's label, a slider's value, an image's fill
   bool interactable = false;
-  Rect rect;          // canvas units
+  Rect rect;  // canvas units
 };
 
 class UiSystem : public System {

@@ -155,11 +155,46 @@ TEST(ImageQuad, FitsAspectThenCutsTheFill) {
   } cases[] = {
       {"plain", false, 1.0f, engine::FillOrigin::Left, {50, 50}, {{0, 0}, {200, 100}}, {0, 0}, {1, 1}},
       {"half from the left", false, 0.5f, engine::FillOrigin::Left, {0, 0}, {{0, 0}, {100, 100}}, {0, 0}, {0.5f, 1}},
-      {"quarter from the right", false, 0.25f, engine::FillOrigin::Right, {0, 0}, {{150, 0}, {50, 100}}, {0.75f, 0}, {1, 1}},
-      {"square texture in a wide rect", true, 1.0f, engine::FillOrigin::Left, {50, 50}, {{50, 0}, {100, 100}}, {0, 0}, {1, 1}},
-      {"wide texture in a wide rect", true, 1.0f, engine::FillOrigin::Left, {400, 100}, {{0, 25}, {200, 50}}, {0, 0}, {1, 1}},
-      {"fitted and half filled", true, 0.5f, engine::FillOrigin::Left, {50, 50}, {{50, 0}, {50, 100}}, {0, 0}, {0.5f, 1}},
-      {"aspect without a known size", true, 1.0f, engine::FillOrigin::Left, {0, 0}, {{0, 0}, {200, 100}}, {0, 0}, {1, 1}},
+      {"quarter from the right",
+       false,
+       0.25f,
+       engine::FillOrigin::Right,
+       {0, 0},
+       {{150, 0}, {50, 100}},
+       {0.75f, 0},
+       {1, 1}},
+      {"square texture in a wide rect",
+       true,
+       1.0f,
+       engine::FillOrigin::Left,
+       {50, 50},
+       {{50, 0}, {100, 100}},
+       {0, 0},
+       {1, 1}},
+      {"wide texture in a wide rect",
+       true,
+       1.0f,
+       engine::FillOrigin::Left,
+       {400, 100},
+       {{0, 25}, {200, 50}},
+       {0, 0},
+       {1, 1}},
+      {"fitted and half filled",
+       true,
+       0.5f,
+       engine::FillOrigin::Left,
+       {50, 50},
+       {{50, 0}, {50, 100}},
+       {0, 0},
+       {0.5f, 1}},
+      {"aspect without a known size",
+       true,
+       1.0f,
+       engine::FillOrigin::Left,
+       {0, 0},
+       {{0, 0}, {200, 100}},
+       {0, 0},
+       {1, 1}},
       {"fill out of range", false, 3.0f, engine::FillOrigin::Left, {0, 0}, {{0, 0}, {200, 100}}, {0, 0}, {1, 1}},
   };
   for (const auto& k : cases) {
@@ -178,9 +213,7 @@ TEST(ImageFill, ClampsAndTreatsNaNAsEmpty) {
   engine::LogSink::clear();
   engine::World world({40});
   engine::Image& img = world.createObject("Bar").addComponent<engine::Image>();
-  const struct {
-    float in, out;
-  } cases[] = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}};
+  const struct { float in, out; } cases[] = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}};
   for (const auto& c : cases) {
     img.setFillAmount(c.in);
     EXPECT_EQ(img.fillAmount(), c.out) << c.in;

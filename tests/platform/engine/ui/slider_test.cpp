@@ -42,7 +42,7 @@ TEST_F(SliderTest, SetValueClampsAndFiresOnlyWhenTheValueMoves) {
     float stored;
     bool fires;
   } steps[] = {
-      {30.0f, 30.0f, true},   {30.0f, 30.0f, false}, {-5.0f, 0.0f, true},   {-9.0f, 0.0f, false},
+      {30.0f, 30.0f, true},   {30.0f, 30.0f, false},   {-5.0f, 0.0f, true},  {-9.0f, 0.0f, false},
       {150.0f, 100.0f, true}, {101.0f, 100.0f, false}, {99.5f, 99.5f, true},
   };
   std::vector<float> expected;

@@ -60,19 +60,30 @@ class UiTest : public ::testing::Test {
     menu = &canvas->addComponent<Menu>();
     engine::GameObject& panels = b.panel(*canvas, {.name = "Panels"});
     home = &b.panel(panels, {.name = "Home", .background = {0.1f, 0.1f, 0.1f, 1.0f}});
-    b.button(*home, {.name = "PlayBtn", .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 0}, {200, 60}), .label = "Play"},
-             *menu, "PlayFun");
-    b.button(*home, {.name = "Mission3Btn", .layout = engine::UiLayout::at(engine::Anchor::TopLeft, {10, 10}, {100, 50})},
+    b.button(
+        *home,
+        {.name = "PlayBtn", .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 0}, {200, 60}), .label = "Play"},
+        *menu, "PlayFun");
+    b.button(*home,
+             {.name = "Mission3Btn", .layout = engine::UiLayout::at(engine::Anchor::TopLeft, {10, 10}, {100, 50})},
              *menu, "ChangeToSpecific", 3);
-    b.button(*home, {.name = "Locked", .layout = engine::UiLayout::at(engine::Anchor::TopRight, {-10, 10}, {100, 50}),
-                     .interactable = false},
+    b.button(*home,
+             {.name = "Locked",
+              .layout = engine::UiLayout::at(engine::Anchor::TopRight, {-10, 10}, {100, 50}),
+              .interactable = false},
              *menu, "PlayFun");
-    b.text(*home, {.name = "Title", .layout = engine::UiLayout::at(engine::Anchor::Top, {0, 80}, {400, 50}), .text = "Quorvane"});
+    b.text(
+        *home,
+        {.name = "Title", .layout = engine::UiLayout::at(engine::Anchor::Top, {0, 80}, {400, 50}), .text = "Quorvane"});
     settings = &b.panel(panels, {.name = "Settings", .active = false});
-    volume = &b.slider(*settings, {.name = "VolumeSlider", .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 0}, {400, 30}),
-                                   .maxValue = 100, .wholeNumbers = true},
+    volume = &b.slider(*settings,
+                       {.name = "VolumeSlider",
+                        .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 0}, {400, 30}),
+                        .maxValue = 100,
+                        .wholeNumbers = true},
                        *menu, "Volume");
-    b.button(*settings, {.name = "BackBtn", .layout = engine::UiLayout::at(engine::Anchor::BottomLeft, {10, -10}, {100, 50})},
+    b.button(*settings,
+             {.name = "BackBtn", .layout = engine::UiLayout::at(engine::Anchor::BottomLeft, {10, -10}, {100, 50})},
              *menu, "ChangeToSpecific", 0);
     buildStatus = b.status();
   }

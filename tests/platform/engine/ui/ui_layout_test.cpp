@@ -42,8 +42,9 @@ TEST(UiScaling, ScalesTheReferenceCanvasToTheWindow) {
     float match;
     float scale;
   } cases[] = {
-      {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f}, {{1920, 1080}, 0.5f, 1.5f},
-      {{2560, 720}, 0.5f, std::sqrt(2.0f)}, {{2560, 720}, 0.0f, 2.0f}, {{2560, 720}, 1.0f, 1.0f},
+      {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f},
+      {{1920, 1080}, 0.5f, 1.5f}, {{2560, 720}, 0.5f, std::sqrt(2.0f)},
+      {{2560, 720}, 0.0f, 2.0f},  {{2560, 720}, 1.0f, 1.0f},
   };
   for (const auto& c : cases) {
     engine::UiSystem ui(world, {.matchWidthOrHeight = c.match, .windowSize = c.window});
@@ -63,7 +64,8 @@ TEST(UiScaling, AnchoredWidgetsFollowTheWindowEdges) {
   engine::UiSystem ui(world, {.matchWidthOrHeight = 1.0f, .windowSize = {2560, 720}});
   engine::UiBuilder b(world.scenes().persistent());
   engine::GameObject& c = b.canvas();
-  engine::GameObject& corner = b.panel(c, {.name = "Corner", .layout = UiLayout::at(Anchor::TopRight, {-10, 10}, {100, 50})});
+  engine::GameObject& corner =
+      b.panel(c, {.name = "Corner", .layout = UiLayout::at(Anchor::TopRight, {-10, 10}, {100, 50})});
   engine::GameObject& inner = b.panel(corner, {.name = "Inner", .layout = UiLayout::fill(5)});
   EXPECT_EQ(ui.rectOf(corner), (Rect{{2450, 10}, {100, 50}}));
   EXPECT_EQ(ui.rectOf(inner), (Rect{{2455, 15}, {90, 40}}));

@@ -28,7 +28,7 @@ TEST_F(UiTest, PointerHitsTheTopMostWidget) {
   b.button(*home, {.name = "Over", .layout = engine::UiLayout::at(engine::Anchor::Center, {30, 0}, {100, 40})}, *menu,
            "ChangeToSpecific", 2);
   EXPECT_EQ(ui.hitTest({640, 360})->name, "Over");
-  EXPECT_EQ(ui.hitTest({595, 360})->name, "Under");   // only Under and PlayBtn reach here
+  EXPECT_EQ(ui.hitTest({595, 360})->name, "Under");  // only Under and PlayBtn reach here
   EXPECT_EQ(ui.hitTest({545, 360})->name, "PlayBtn");
   EXPECT_EQ(ui.hitTest({640, 360 + 35})->name, "Home");  // the panel's backdrop below the buttons
   tap({640, 360});
@@ -79,7 +79,7 @@ TEST_F(UiTest, ASliderFollowsTheHeldPointer) {
   ui.pointerMove({740, 370});
   ui.pointerMove({2000, 370});  // beyond the end: clamps
   ui.pointerUp({2000, 370});
-  ui.pointerMove({440, 360});   // released: no longer follows
+  ui.pointerMove({440, 360});  // released: no longer follows
   world.step();
   EXPECT_EQ(volume->value(), 100.0f);
   EXPECT_EQ(menu->calls, (std::vector<std::string>{"Volume 25", "Volume 75", "Volume 100"}));

@@ -12,7 +12,11 @@ TEST_F(UiTest, PressByPathCallsTheBoundMethodWithItsConstant) {
 }
 
 TEST_F(UiTest, PressRefusalsSayWhy) {
-  world.scenes().active()->findPath("Canvas/Panels/Home/Mission3Btn")->getComponent<engine::Button>()->setEnabled(false);
+  world.scenes()
+      .active()
+      ->findPath("Canvas/Panels/Home/Mission3Btn")
+      ->getComponent<engine::Button>()
+      ->setEnabled(false);
   const struct {
     const char* path;
     const char* why;
