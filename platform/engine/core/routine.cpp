@@ -234,7 +234,11 @@ void RoutineRunner::waitSeconds(detail::RoutineRecord& r, float seconds) {
   r.wait = detail::WaitKind::Seconds;
   r.waitTicket = nextTicket_++;
   r.wakeTime = time_ + static_cast<double>(std::max(0.0f, seconds));
-  timed_.push({r.wakeTime, r.waitTicket, r.index});
+  if (inTimedPhase_) {
+    heldBack_.push_back({r.wakeTime, r.waitTicket, r.index});
+  } else {
+    timed_.push({r.wakeTime, r.waitTicket, r.index});
+  }
 }
 
 void RoutineRunner::waitRoutine(detail::RoutineRecord& r, uint32_t targetIndex) {
@@ -256,6 +260,9 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
     }
     resume(e.index);
   }
+  // Waits begun while resuming here are held back and queued after the loop, so a routine that waits
+  // zero seconds in a loop resumes once a frame instead of spinning inside this one.
+  inTimedPhase_ = true;
   while (!timed_.empty() && timed_.top().wakeTime <= gameTime + kTimeEpsilon) {
     const TimedEntry e = timed_.top();
     timed_.pop();
@@ -263,6 +270,9 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
     if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
     resume(e.index);
   }
+  inTimedPhase_ = false;
+  for (const TimedEntry& e : heldBack_) timed_.push(e);
+  heldBack_.clear();
 }
 
 RoutineState RoutineRunner::state(uint32_t index, uint32_t generation) const {

@@ -94,6 +94,8 @@ class RoutineRunner {
   std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
   std::vector<FrameEntry> frameWaits_;
   std::vector<FrameEntry> frameScratch_;
+  std::vector<TimedEntry> heldBack_;  // waits begun during the timed phase of resumeDue
+  bool inTimedPhase_ = false;
   std::vector<uint32_t> ready_;  // waiters whose target ended, resumed in order
   uint64_t nextTicket_ = 1;
   uint64_t frame_ = 0;

@@ -145,3 +145,31 @@ TEST(Routines, StartOnInactiveObjectFails) {
 }
 
 }  // namespace
+
+namespace {
+
+class ZeroWaiter : public engine::Component {
+  QV_COMPONENT(ZeroWaiter)
+ public:
+  int laps = 0;
+  engine::Routine Loop() {
+    for (;;) {
+      ++laps;
+      co_await engine::waitSeconds(0.0f);
+    }
+  }
+};
+const engine::MethodTable& ZeroWaiter::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+TEST(Routines, AZeroSecondWaitInALoopResumesOncePerFrameAndNeverSpins) {
+  engine::World world({40});
+  auto& z = world.createObject("z").addComponent<ZeroWaiter>();
+  z.startRoutine(z.Loop(), "Loop");
+  world.runFrames(5);
+  EXPECT_EQ(z.laps, 6);  // the first lap runs at start, then one per frame
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Engine core costs: a frame of many components, many named calls coming due, many routines
+// resuming, scheduling and cancelling against a large pending set.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/world.h"
+
+namespace {
+
+struct Empty : engine::Component {
+  QV_COMPONENT(Empty)
+ public:
+  int calls = 0;
+  void update() override {}
+  void Ping() { ++calls; }
+  engine::Routine Sleeper(float seconds) {
+    for (;;) co_await engine::waitSeconds(seconds);
+  }
+};
+const engine::MethodTable& Empty::staticMethods() {
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).method("Ping", &Empty::Ping);
+  return t;
+}
+
+std::vector<Empty*> populate(engine::World& world, int n) {
+  std::vector<Empty*> out;
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back(&world.createObject("c").addComponent<Empty>());
+  world.step();  // start them all
+  return out;
+}
+
+// Target: 10,000 components with an empty per-frame callback <= 0.5 ms a frame.
+void BM_FrameOfComponents(benchmark::State& state) {
+  engine::World world({40});
+  populate(world, static_cast<int>(state.range(0)));
+  for (auto _ : state) world.step();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameOfComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Target: 10,000 named calls coming due in one frame <= 2 ms (the frame includes 10,000 updates).
+void BM_NamedCallsDueInOneFrame(benchmark::State& state) {
+  engine::World world({40});
+  const auto comps = populate(world, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Empty* c : comps) c->invoke("Ping", 0.0f);
+    state.ResumeTiming();
+    world.step();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NamedCallsDueInOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Scheduling and cancelling one call must not grow with the number pending.
+void BM_ScheduleAndCancelAgainstPending(benchmark::State& state) {
+  engine::World world({40});
+  const auto comps = populate(world, 1000);
+  const auto pending = static_cast<int>(state.range(0));
+  for (int i = 0; i < pending; ++i) comps[static_cast<size_t>(i) % comps.size()]->invoke("Ping", 1000.0f + static_cast<float>(i));
+  Empty& probe = world.createObject("probe").addComponent<Empty>();
+  for (auto _ : state) {
+    probe.invoke("Ping", 5.0f);
+    probe.cancelInvoke("Ping");
+  }
+  state.counters["pending"] = pending;
+}
+BENCHMARK(BM_ScheduleAndCancelAgainstPending)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+// Target: 10,000 suspended routines resumed <= 1 ms (all come due in the measured frame).
+void BM_RoutinesResumed(benchmark::State& state) {
+  engine::World world({40});
+  const auto comps = populate(world, static_cast<int>(state.range(0)));
+  for (Empty* c : comps) c->startRoutine(c->Sleeper(0.0f), "Sleeper");
+  world.step();
+  for (auto _ : state) world.step();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LogSink::setEcho(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
