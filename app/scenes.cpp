@@ -6,7 +6,6 @@
 #include "platform/engine/core/world.h"
 
 namespace app {
-namespace {
 
 engine::Prefab analyticsTemplate() {
   return engine::Prefab{"Analytics", [](engine::GameObject& go) { go.addComponent<game::AnalyticsBeacon>(); }};
@@ -17,22 +16,11 @@ void addAnalyticsBootstrap(engine::Scene& scene) {
   go.addComponent<game::DontDestroy>().AnalyticsObj = analyticsTemplate();
 }
 
-}  // namespace
-
 void buildSplash(engine::Scene& scene) {
   auto& go = scene.createObject("Splash");
   go.addComponent<game::splash>();
   addAnalyticsBootstrap(scene);
 }
-
-void buildMainMenu(engine::Scene& scene) {
-  addAnalyticsBootstrap(scene);
-  auto& env = scene.createObject("Environment");
-  env.setActive(false);
-  scene.createObject("LoadingEnv").addComponent<game::LoadingEnv>().envv = env;
-}
-
-void buildGameplay(engine::Scene& scene) { scene.createObject("Gameplay"); }
 
 void registerScenes(engine::World& world) {
   world.scenes().registerScene(kSplashScene, {"Splash", buildSplash});

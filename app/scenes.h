@@ -4,6 +4,7 @@
 namespace engine {
 class Scene;
 class World;
+struct Prefab;
 }  // namespace engine
 
 namespace app {
@@ -12,8 +13,14 @@ inline constexpr int kSplashScene = 0;
 inline constexpr int kMainMenuScene = 1;
 inline constexpr int kGameplayScene = 2;
 
+// Shared pieces of the scenes.
+engine::Prefab analyticsTemplate();
+void addAnalyticsBootstrap(engine::Scene& scene);
+
 void buildSplash(engine::Scene& scene);
+// In menu_scene.cpp.
 void buildMainMenu(engine::Scene& scene);
+// In gameplay_scene.cpp.
 void buildGameplay(engine::Scene& scene);
 
 void registerScenes(engine::World& world);

@@ -1,0 +1,48 @@
+// The standard engine systems of a game world.
+#include "platform/engine/runtime/standard_systems.h"
+
+#include "platform/engine/anim/animation_system.h"
+#include "platform/engine/audio/audio_system.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/nav/nav_geometry.h"
+#include "platform/engine/nav/navigation_system.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_system.h"
+#include "platform/engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+// Static, solid box and mesh colliders are the walkable surfaces and walls the agents bake from.
+void staticCollidersAsNavGeometry(Scene& scene, nav::NavGeometry& out) {
+  for (const auto& go : scene.objects()) {
+    if (!go->activeInHierarchy()) continue;
+    const Transform& t = go->transform();
+    for (auto* box : go->getComponents<BoxCollider>()) {
+      if (box->isTrigger() || box->attachedRigidbody() != nullptr) continue;
+      out.addBoxSurfaces({t.transformPoint(box->center()), box->size() * 0.5f * t.lossyScale(), t.rotation()});
+    }
+    for (auto* mesh : go->getComponents<MeshCollider>()) {
+      if (!mesh->isTrigger() && mesh->attachedRigidbody() == nullptr)
+        out.addMesh(mesh->vertices(), mesh->indices(), t.localToWorld());
+    }
+  }
+}
+
+}  // namespace
+
+void addStandardSystems(World& world, const StandardSystemsDef& def) {
+  if (world.system<PhysicsSystem>() == nullptr) world.addSystem<PhysicsSystem>();
+  if (world.system<NavigationSystem>() == nullptr) {
+    world.addSystem<NavigationSystem>().addGeometryProvider(staticCollidersAsNavGeometry);
+  }
+  if (world.system<AnimationSystem>() == nullptr) world.addSystem<AnimationSystem>();
+  if (world.system<AudioSystem>() == nullptr) {
+    audio::DeviceDef audioDef;
+    audioDef.headless = def.headless;
+    world.addSystem<AudioSystem>(audioDef);
+  }
+  if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world);
+}
+
+}  // namespace engine

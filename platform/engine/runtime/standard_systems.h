@@ -1,0 +1,16 @@
+// The set of engine systems every game world runs (physics, navigation baked from the static
+// colliders, animation, audio, UI), added in one call by the app and by test worlds.
+#pragma once
+
+namespace engine {
+
+class World;
+
+struct StandardSystemsDef {
+  bool headless = true;  // audio plays on the null output
+  bool ui = true;
+};
+
+void addStandardSystems(World& world, const StandardSystemsDef& def = {});
+
+}  // namespace engine
