@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Button : public Component {
+class Button final : public Component {
   QV_COMPONENT(Button)
  public:
   bool interactable = true;

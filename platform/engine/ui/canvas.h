@@ -2,24 +2,43 @@
 // world canvases (bars over props) hang in the scene and are drawn by the 3D pass.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/core/component.h"
 
 namespace engine {
 
+class World;
+
 enum class CanvasMode { Screen, World };
 
-class Canvas : public Component {
+class Canvas final : public Component {
   QV_COMPONENT(Canvas)
  public:
+  Canvas();
+
   // Canvases draw in ascending sort order; equal orders keep scene order (the active scene,
-  // then the persistent one), so popups kept across loads draw over the scene's own canvas.
+  // then the persistent one; within a scene, the order the canvases were made), so popups kept
+  // across loads draw over the scene's own canvas.
   int sortOrder = 0;
   CanvasMode mode = CanvasMode::Screen;
   // World canvases only: extent in canvas units, centred on the object, and metres per unit.
   glm::vec2 worldSize{200.0f, 40.0f};
   float metresPerUnit = 0.01f;
+
+  // Order of making, for ties in drawing order.
+  uint64_t creationOrder() const { return creationOrder_; }
+  // The enabled canvases on active objects of `world`, in no particular order. Kept as canvases
+  // are enabled and disabled, so drawing never scans every object of a large scene.
+  static void collectEnabled(const World& world, std::vector<Canvas*>& out);
+
+ private:
+  void onEnable() override;
+  void onDisable() override;
+  uint64_t creationOrder_;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct ImagePixels {
 
 enum class FillOrigin { Left, Right };
 
-class Image : public Component {
+class Image final : public Component {
   QV_COMPONENT(Image)
  public:
   glm::vec4 color{1.0f};  // RGBA 0..1; multiplies the texture

@@ -7,7 +7,7 @@ namespace engine {
 
 // Carries no behaviour: showing a panel is setActive(true) on its object. The mark names the
 // object's kind in widget dumps and lets tools list the panels of a menu.
-class Panel : public Component {
+class Panel final : public Component {
   QV_COMPONENT(Panel)
 };
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Slider : public Component {
+class Slider final : public Component {
   QV_COMPONENT(Slider)
  public:
   bool interactable = true;

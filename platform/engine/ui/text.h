@@ -12,7 +12,7 @@ namespace engine {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-class Text : public Component {
+class Text final : public Component {
   QV_COMPONENT(Text)
  public:
   Text() = default;

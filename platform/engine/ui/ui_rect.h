@@ -47,7 +47,7 @@ struct UiLayout {
   Rect resolve(const Rect& parent) const;
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
   QV_COMPONENT(UiRect)
  public:
   UiRect() = default;

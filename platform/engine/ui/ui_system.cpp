@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,15 +22,28 @@
 namespace engine {
 namespace {
 
+// The widget classes are final, so an exact type test finds them; it is far cheaper than the
+// dynamic_cast of getComponent, which dominated the cost of a frame's draw list.
+template <class T>
+T* componentOf(const GameObject& go) {
+  static_assert(std::is_final_v<T>);
+  for (const auto& c : go.components())
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+// The first enabled component of type T.
 template <class T>
 T* enabledComponent(const GameObject& go) {
-  T* c = go.getComponent<T>();
-  return c != nullptr && c->enabled() ? c : nullptr;
+  static_assert(std::is_final_v<T>);
+  for (const auto& c : go.components())
+    if (typeid(*c) == typeid(T) && c->enabled()) return static_cast<T*>(c.get());
+  return nullptr;
 }
 
 bool hasCanvasAbove(const GameObject& go) {
   for (const Transform* t = go.transform().parent(); t != nullptr; t = t->parent())
-    if (t->gameObject().getComponent<Canvas>() != nullptr) return true;
+    if (componentOf<Canvas>(t->gameObject()) != nullptr) return true;
   return false;
 }
 
@@ -36,7 +51,7 @@ bool hasCanvasAbove(const GameObject& go) {
 GameObject* topCanvasOf(const GameObject& go) {
   GameObject* top = nullptr;
   for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
-    if (t->gameObject().getComponent<Canvas>() != nullptr) top = &t->gameObject();
+    if (componentOf<Canvas>(t->gameObject()) != nullptr) top = &t->gameObject();
   return top;
 }
 
@@ -46,17 +61,20 @@ struct CanvasRoot {
 };
 
 // Drawable canvases in drawing order.
-std::vector<CanvasRoot> canvasRoots(const World& world) {
+std::vector<CanvasRoot> canvasRoots(World& world) {
+  std::vector<Canvas*> found;
+  Canvas::collectEnabled(world, found);
+  const Scene* active = world.scenes().active();
   std::vector<CanvasRoot> out;
-  for (Scene* scene : world.loadedScenes())
-    for (const auto& go : scene->objects()) {
-      if (go->destroyPending() || !go->activeInHierarchy()) continue;
-      Canvas* c = go->getComponent<Canvas>();
-      if (c == nullptr || !c->enabled() || hasCanvasAbove(*go)) continue;
-      out.push_back({go.get(), c});
-    }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+  for (Canvas* c : found)
+    if (!c->gameObject().destroyPending() && !hasCanvasAbove(c->gameObject())) out.push_back({&c->gameObject(), c});
+  std::sort(out.begin(), out.end(), [active](const CanvasRoot& a, const CanvasRoot& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    const bool aActive = &a.go->scene() == active;
+    const bool bActive = &b.go->scene() == active;
+    if (aActive != bActive) return aActive;
+    return a.canvas->creationOrder() < b.canvas->creationOrder();
+  });
   return out;
 }
 
@@ -66,7 +84,7 @@ void walk(const GameObject& go, const Rect& parent, bool isRoot, F& f) {
   if (!go.activeInHierarchy() || go.destroyPending()) return;
   Rect rect = parent;
   if (!isRoot)
-    if (const UiRect* r = go.getComponent<UiRect>()) rect = r->layout.resolve(parent);
+    if (const UiRect* r = componentOf<UiRect>(go)) rect = r->layout.resolve(parent);
   f(go, rect);
   for (const Transform* child : go.transform().children()) walk(child->gameObject(), rect, false, f);
 }
@@ -294,7 +312,7 @@ Status UiSystem::press(std::string_view path) {
   const std::string what = "press '" + std::string(path) + "': ";
   GameObject* go = nullptr;
   if (Status st = resolveForInput(path, go); !st) return Status::failure(what + st.message);
-  Button* b = go->getComponent<Button>();
+  Button* b = componentOf<Button>(*go);
   if (b == nullptr) return Status::failure(what + "not a button");
   if (!b->enabled()) return Status::failure(what + "the button is disabled");
   if (!b->interactable) return Status::failure(what + "the button is not interactable");
@@ -311,7 +329,7 @@ Status UiSystem::setSlider(std::string_view path, float value) {
   if (std::isnan(value)) return Status::failure(what + "value is NaN");
   GameObject* go = nullptr;
   if (Status st = resolveForInput(path, go); !st) return Status::failure(what + st.message);
-  Slider* s = go->getComponent<Slider>();
+  Slider* s = componentOf<Slider>(*go);
   if (s == nullptr) return Status::failure(what + "not a slider");
   if (!s->enabled()) return Status::failure(what + "the slider is disabled");
   if (!s->interactable) return Status::failure(what + "the slider is not interactable");
@@ -329,13 +347,13 @@ std::optional<Rect> UiSystem::rectOf(const GameObject& widget) const {
   if (!widget.activeInHierarchy() || widget.destroyPending()) return std::nullopt;
   const GameObject* top = topCanvasOf(widget);
   if (top == nullptr) return std::nullopt;
-  const Canvas* canvas = top->getComponent<Canvas>();
+  const Canvas* canvas = componentOf<Canvas>(*top);
   if (!canvas->enabled() || canvas->mode != CanvasMode::Screen) return std::nullopt;
   std::vector<const GameObject*> chain;
   for (const GameObject* go = &widget; go != top; go = &go->transform().parent()->gameObject()) chain.push_back(go);
   Rect rect = rootRect(*canvas, canvasSize());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (const UiRect* r = (*it)->getComponent<UiRect>()) rect = r->layout.resolve(rect);
+    if (const UiRect* r = componentOf<UiRect>(**it)) rect = r->layout.resolve(rect);
   return rect;
 }
 
