@@ -1,0 +1,58 @@
+// How the desktop front end opens its window and what it does beside running the world.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/status.h"
+
+namespace desktop {
+
+struct DesktopDef {
+  int width = 1280;   // window size in screen points, >= 64 (smaller values are raised)
+  int height = 720;   // >= 64
+  std::string title = "Quorvane";
+  bool vsync = true;  // wait for the display between frames (where the driver allows it)
+  bool resizable = true;
+
+  // A PNG of the frame written when game time first reaches `screenshotAt` seconds (< 0: never).
+  std::string screenshotPath;
+  double screenshotAt = -1.0;
+  // Ends the loop right after that screenshot has been written.
+  bool quitAfterScreenshot = false;
+  // Writes a PNG whenever this key (SDL key name) is pressed: to `screenshotPath` when set, else to
+  // quorvane-<frame>.png in the working directory. Empty: no key.
+  std::string screenshotKey = "F12";
+
+  // Toggles relative mouse mode (the pointer hidden and held, motion feeding "Mouse X"/"Mouse Y").
+  std::string mouseLockKey = "Tab";
+  bool startMouseLocked = false;
+  // Axis units per pixel of mouse motion and per notch of the wheel.
+  float mouseAxisScale = 0.1f;
+  float wheelAxisScale = 0.1f;
+
+  // Steps the world by exactly 1 / target frame rate each frame instead of the measured frame
+  // time (repeatable captures). The frame rate cap applies either way.
+  bool fixedTimestep = false;
+  // Measured frame times above this are cut to it (seconds), so a stall does not leap the game.
+  double maxFrameTime = 0.1;
+  // Stops after this many frames (<= 0: no limit); for tests and captures.
+  int64_t maxFrames = 0;
+
+  // Folder searched for the UI's named textures: <dir>/<name>, then <name>.png and <name>.jpg.
+  std::string textureDir = "content";
+  // A TrueType font for UI texts; the first that loads of this and a few system fonts is used,
+  // else Dear ImGui's built-in bitmap font.
+  std::string fontPath;
+};
+
+struct RunResult {
+  engine::Status status;                 // failure when no window or GL context could be made
+  bool contextMade = false;              // a window with a current GL 3.3 core context existed
+  int64_t frames = 0;                    // frames stepped
+  std::vector<std::string> screenshots;  // files written, in order
+  std::string glRenderer;                // GL_RENDERER / GL_VERSION of the context
+};
+
+}  // namespace desktop

@@ -1,0 +1,256 @@
+// The desktop loop: SDL window and GL context, input, stepping, drawing, screenshots.
+#include "platform/desktop/run_windowed.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/desktop/gl.h"
+#include "platform/desktop/input_feeder.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/texture_cache.h"
+#include "platform/desktop/ui_painter.h"
+#include "platform/desktop/url_launcher.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/debug_draw.h"
+#include "platform/engine/render/render_scene.h"
+#include "platform/engine/ui/ui_system.h"
+
+namespace desktop {
+namespace {
+
+// Everything SDL, GL and ImGui hold, released in reverse order whatever way the run ends.
+struct Session {
+  bool sdlVideo = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool imgui = false;
+  bool imguiSdl = false;
+  bool imguiGl = false;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<TextureCache> textures;
+
+  ~Session() {
+    renderer.reset();
+    textures.reset();
+    if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+    if (imgui) ImGui::DestroyContext();
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+ImFont* loadFont(const std::string& preferred) {
+  ImGuiIO& io = ImGui::GetIO();
+  for (const std::string& path : {preferred, std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                                  std::string("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")}) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
+    // Rasterised large once; smaller texts are scaled down from it.
+    if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 48.0f)) return f;
+  }
+  return io.Fonts->AddFontDefault();
+}
+
+SDL_Scancode scancodeOf(const std::string& name) {
+  if (name.empty()) return SDL_SCANCODE_UNKNOWN;
+  const SDL_Scancode s = SDL_GetScancodeFromName(name.c_str());
+  if (s == SDL_SCANCODE_UNKNOWN) engine::logError("desktop: unknown key name '" + name + "'");
+  return s;
+}
+
+}  // namespace
+
+RunResult runWindowed(engine::World& world, const DesktopDef& def) {
+  RunResult result;
+  Session s;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    result.status = engine::Status::failure(sdlError("SDL video"));
+    return result;
+  }
+  s.sdlVideo = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  s.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(64, def.width), std::max(64, def.height), flags);
+  if (s.window == nullptr) {
+    result.status = engine::Status::failure(sdlError("SDL window"));
+    return result;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (s.context == nullptr) {
+    result.status = engine::Status::failure(sdlError("OpenGL 3.3 core context"));
+    return result;
+  }
+  SDL_GL_MakeCurrent(s.window, s.context);
+  result.contextMade = true;
+  if (SDL_GL_SetSwapInterval(def.vsync ? 1 : 0) != 0 && def.vsync)
+    engine::logWarning(sdlError("desktop: no vsync"));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  result.glRenderer = std::string(renderer != nullptr ? renderer : "?") + " / " + (version != nullptr ? version : "?");
+  engine::log("desktop: " + result.glRenderer);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  s.imgui = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  // ImGui only paints here; the game owns the mouse and the cursor.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
+  UiPainter painter(loadFont(def.fontPath));
+  s.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(s.window, s.context);
+  s.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!s.imguiSdl || !s.imguiGl) {
+    result.status = engine::Status::failure("Dear ImGui could not start on this context");
+    return result;
+  }
+
+  s.renderer = std::make_unique<SceneRenderer>();
+  std::string error;
+  if (!s.renderer->init(error)) {
+    result.status = engine::Status::failure("shaders: " + error);
+    return result;
+  }
+  s.textures = std::make_unique<TextureCache>(def.textureDir);
+
+  engine::DebugDraw& debug = engine::DebugDraw::of(world);
+  engine::Application::setUrlOpener([](const std::string& url) { launchUrl(url); });
+
+  InputFeeder feeder(def.mouseAxisScale, def.wheelAxisScale);
+  bool mouseLocked = def.startMouseLocked;
+  if (mouseLocked && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) mouseLocked = false;
+  const SDL_Scancode shotKey = scancodeOf(def.screenshotKey);
+  const SDL_Scancode lockKey = scancodeOf(def.mouseLockKey);
+  bool timedShotDone = def.screenshotAt < 0.0 || def.screenshotPath.empty();
+  if (def.screenshotAt >= 0.0 && def.screenshotPath.empty())
+    engine::logWarning("desktop: a screenshot time without a screenshot path; none will be taken");
+
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 previousStart = 0;
+  while (true) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    bool closed = false;
+    bool shotRequested = false;
+
+    int winW = 0;
+    int winH = 0;
+    int pxW = 0;
+    int pxH = 0;
+    SDL_GetWindowSize(s.window, &winW, &winH);
+    SDL_GL_GetDrawableSize(s.window, &pxW, &pxH);
+    pxW = std::max(pxW, 1);
+    pxH = std::max(pxH, 1);
+    const glm::vec2 pixelScale{winW > 0 ? static_cast<float>(pxW) / static_cast<float>(winW) : 1.0f,
+                               winH > 0 ? static_cast<float>(pxH) / static_cast<float>(winH) : 1.0f};
+    feeder.setPixelScale(pixelScale);
+    auto* ui = world.system<engine::UiSystem>();
+    if (ui != nullptr) ui->setWindowSize({pxW, pxH});
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      if (e.type == SDL_QUIT) closed = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feeder.releaseAll();
+      if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+        if (shotKey != SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode == shotKey) shotRequested = true;
+        if (lockKey != SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode == lockKey) {
+          mouseLocked = !mouseLocked;
+          if (SDL_SetRelativeMouseMode(mouseLocked ? SDL_TRUE : SDL_FALSE) != 0) mouseLocked = false;
+        }
+      }
+      feeder.handle(e);
+      // The UI hears the pointer in canvas units while the mouse is free.
+      if (ui != nullptr && !mouseLocked) {
+        const auto canvasAt = [&](int x, int y) {
+          return ui->windowToCanvas(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * pixelScale);
+        };
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+          ui->pointerDown(canvasAt(e.button.x, e.button.y));
+        else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+          ui->pointerUp(canvasAt(e.button.x, e.button.y));
+        else if (e.type == SDL_MOUSEMOTION)
+          ui->pointerMove(canvasAt(e.motion.x, e.motion.y));
+      }
+    }
+    if (closed || engine::Application::quitRequested()) break;
+
+    feeder.apply(world.input(), static_cast<float>(pxH));
+    if (def.fixedTimestep || previousStart == 0) {
+      world.step();
+    } else {
+      const double measured = static_cast<double>(frameStart - previousStart) / freq;
+      world.step(std::clamp(measured, 0.0, std::max(def.maxFrameTime, 1e-3)));
+    }
+    previousStart = frameStart;
+    ++result.frames;
+
+    const float aspect = static_cast<float>(pxW) / static_cast<float>(pxH);
+    const engine::RenderScene scene = engine::gatherRenderScene(world, aspect);
+    const engine::DrawList* drawList = ui != nullptr ? &ui->drawList() : nullptr;
+    s.renderer->draw(scene, &debug, drawList, *s.textures, {pxW, pxH});
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (drawList != nullptr)
+      painter.paint(*drawList, scene, *s.textures, {pxW, pxH}, pixelScale.x > 0.0f ? 1.0f / pixelScale.x : 1.0f);
+    ImGui::Render();
+    glViewport(0, 0, pxW, pxH);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    s.textures->endFrame();
+
+    bool timedShotNow = false;
+    if (!timedShotDone && world.time().timeAsDouble() >= def.screenshotAt) timedShotNow = true;
+    if (timedShotNow || shotRequested) {
+      const std::string path = !def.screenshotPath.empty()
+                                   ? def.screenshotPath
+                                   : "quorvane-" + std::to_string(world.time().frameCount()) + ".png";
+      const engine::Status written = writePng(path, pxW, pxH, readBackBuffer(pxW, pxH));
+      if (written) {
+        result.screenshots.push_back(path);
+        engine::log("screenshot: " + path);
+      } else {
+        engine::logError(written.message);
+      }
+      if (timedShotNow) timedShotDone = true;
+    }
+
+    SDL_GL_SwapWindow(s.window);
+
+    if (timedShotNow && def.quitAfterScreenshot) break;
+    if (def.maxFrames > 0 && result.frames >= def.maxFrames) break;
+    if (engine::Application::quitRequested()) break;
+
+    const int fps = world.time().targetFrameRate();
+    if (fps > 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+      const double left = 1.0 / fps - spent;
+      if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+  }
+  if (mouseLocked) SDL_SetRelativeMouseMode(SDL_FALSE);
+  return result;
+}
+
+}  // namespace desktop
