@@ -20,10 +20,13 @@ const MethodTable& Canvas::staticMethods() {
 
 Canvas::Canvas() : creationOrder_(nextCreationOrder++) {}
 
-void Canvas::onEnable() { enabledCanvases().emplace_back(this); }
+void Canvas::onEnable() {
+  // Canvases of a world torn down without disabling them leave dead references; drop them here.
+  std::erase_if(enabledCanvases(), [](const Ref<Canvas>& r) { return !r; });
+  enabledCanvases().emplace_back(this);
+}
 
 void Canvas::onDisable() {
-  // Dead references (canvases destroyed with their scene) are dropped here too.
   std::erase_if(enabledCanvases(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
