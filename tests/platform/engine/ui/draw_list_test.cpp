@@ -93,6 +93,14 @@ TEST_F(UiTest, CanvasesDrawInSortOrderThenSceneOrder) {
   EXPECT_EQ(ui.drawList().commands.back().canvas, 2);
   // The kept popup is on top for the pointer as well.
   EXPECT_EQ(ui.hitTest({640, 360})->name, "PopupFace");
+  // A switched-off canvas leaves the list and the pointer; switched on again, it keeps its place.
+  popups.getComponent<engine::Canvas>()->setEnabled(false);
+  world.step();
+  EXPECT_EQ(summary(world, ui.drawList()).size(), 7u);
+  EXPECT_EQ(ui.hitTest({640, 360})->name, "PlayBtn");
+  popups.getComponent<engine::Canvas>()->setEnabled(true);
+  world.step();
+  EXPECT_EQ(summary(world, ui.drawList()), s);
 }
 
 TEST_F(UiTest, WorldCanvasesDrawInCanvasUnitsWithTheirPlacement) {
