@@ -13,6 +13,7 @@
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/runtime/standard_systems.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/store/store.h"
@@ -56,7 +57,12 @@ OpenedStore openStore(const std::filesystem::path& dataDir) {
   return {std::move(opened.store), {}};
 }
 
-void assembleWorld(engine::World& world) { registerScenes(world); }
+void assembleWorld(engine::World& world, bool headless) {
+  engine::StandardSystemsDef systems;
+  systems.headless = headless;
+  engine::addStandardSystems(world, systems);
+  registerScenes(world);
+}
 
 std::string reportJson(engine::World& world, const engine::Store& store) {
   nlohmann::json j;
@@ -107,7 +113,7 @@ RunResult run(const RunOptions& o) {
   RunResult result;
   {
     engine::World world({60});
-    assembleWorld(world);
+    assembleWorld(world, o.headless);
     if (!o.mode.empty()) {
       startDirectly(world, o);
     } else {

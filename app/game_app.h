@@ -48,7 +48,7 @@ struct OpenedStore {
 OpenedStore openStore(const std::filesystem::path& dataDir);
 
 // Registers the three scenes of the build table on the world and adds the engine's systems.
-void assembleWorld(engine::World& world);
+void assembleWorld(engine::World& world, bool headless);
 
 RunResult run(const RunOptions& options);
 

@@ -55,8 +55,10 @@ TEST_F(Cli, HeadlessRunReachesTheMenuAndWritesTheReport) {
   EXPECT_EQ(r["scene"]["name"], "MainMenu");
   EXPECT_EQ(r["frames"], 150);  // 60 fps default
   EXPECT_NEAR(r["time"].get<double>(), 2.5, 1e-6);
-  ASSERT_GE(r["log"].size(), 2u);
-  EXPECT_EQ(r["log"][0], "Show Bnr");
+  const std::vector<std::string> log = r["log"].get<std::vector<std::string>>();
+  const auto banner = std::find(log.begin(), log.end(), "Show Bnr");
+  ASSERT_NE(banner, log.end());
+  EXPECT_NE(std::find(banner, log.end(), "Hide Bnr"), log.end());  // the menu came after the splash
   EXPECT_TRUE(r["prefs"].is_object());
 }
 
