@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 #include <stb_image.h>
 
-#include "platform/desktop/run_windowed.h"
+#include "platform/desktop/desktop.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 

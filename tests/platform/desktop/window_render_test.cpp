@@ -9,6 +9,7 @@
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/ui_builder.h"
 #include "platform/engine/ui/ui_system.h"
 
@@ -154,6 +155,46 @@ TEST_F(WindowRender, UiButtonIsDrawnAtTheCanvasToWindowScale) {
     }
   EXPECT_GT(white, 100) << "the label's letters";
   EXPECT_GT(black, 1000) << "the button's own colour around them";
+}
+
+TEST_F(WindowRender, WorldCanvasesHangInTheSceneWithTheirFill) {
+  engine::World world({40});
+  buildScene(world);
+  world.addSystem<engine::UiSystem>(world, engine::UiDef{});
+  engine::UiBuilder builder(world.scenes().persistent());
+  engine::GameObject& bar = builder.canvas({"Bar"});
+  bar.transform().setPosition({0, 0, -3});  // between the camera and the red box
+  auto* canvas = bar.getComponent<engine::Canvas>();
+  canvas->mode = engine::CanvasMode::World;
+  canvas->worldSize = {200, 40};  // 2 m x 0.4 m at the default 0.01 m per unit
+  engine::ImageDef fill;
+  fill.layout = engine::UiLayout::fill();
+  fill.color = {0, 1, 1, 1};
+  fill.fillAmount = 0.5f;  // the left half, x in [-1, 0] m
+  builder.image(bar, fill);
+  engine::TextDef label;
+  label.layout = engine::UiLayout::fill();
+  label.text = "HP";
+  label.fontSize = 36;
+  label.color = {1, 1, 1, 1};
+  builder.text(bar, label);
+  ASSERT_TRUE(builder.status().ok) << builder.status().message;
+
+  const desktop::RunResult r = run(world, def());
+  QV_REQUIRE_WINDOW(r);
+  const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+  const auto column = [](double worldX, double depth) {
+    return kW / 2 + static_cast<int>(std::lround(worldX / (depth * std::tan(glm::radians(30.0))) * (kH / 2.0)));
+  };
+  expectColor(png, column(-0.8, 3.0), kH / 2, {0, 255, 255}, 2, "the filled half of the bar");
+  expectColor(png, column(0.4, 3.0), kH / 2, {255, 0, 0}, 3, "the red box past the unfilled half");
+  int white = 0;
+  for (int y = kH / 2 - 12; y <= kH / 2 + 12; ++y)
+    for (int x = column(-0.3, 3.0); x <= column(0.3, 3.0); ++x) {
+      const glm::ivec3 c = png.at(x, y);
+      white += c.x > 200 && c.y > 200 && c.z > 200 ? 1 : 0;
+    }
+  EXPECT_GT(white, 15) << "the label's letters in the middle of the bar";
 }
 
 TEST_F(WindowRender, DebugLinesAreDrawnOverTheScene) {

@@ -1,5 +1,5 @@
-// Runs a world in an SDL2 window with an OpenGL 3.3 core context until the window closes or the
-// game quits.
+// The desktop front end: runs a world in an SDL2 window with an OpenGL 3.3 core context until the
+// window closes or the game quits.
 #pragma once
 
 #include "platform/desktop/desktop_def.h"

@@ -1,5 +1,5 @@
 // The desktop loop: SDL window and GL context, input, stepping, drawing, screenshots.
-#include "platform/desktop/run_windowed.h"
+#include "platform/desktop/desktop.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,9 +28,23 @@
 namespace desktop {
 namespace {
 
-// Everything SDL, GL and ImGui hold, released in reverse order whatever way the run ends.
+// SDL's video subsystem and its GL library are brought up once and kept for the process: the GL
+// driver keeps caches that would be lost (and reported as leaks) if it were unloaded between runs.
+engine::Status ensureVideo() {
+  static bool ready = false;
+  if (ready) return engine::Status::success();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::Status::failure(std::string("SDL video: ") + SDL_GetError());
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    const std::string err = std::string("OpenGL library: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return engine::Status::failure(err);
+  }
+  ready = true;
+  return engine::Status::success();
+}
+
+// Everything the window, GL and ImGui hold, released in reverse order whatever way the run ends.
 struct Session {
-  bool sdlVideo = false;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool imgui = false;
@@ -47,7 +61,6 @@ struct Session {
     if (imgui) ImGui::DestroyContext();
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
-    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -77,11 +90,10 @@ SDL_Scancode scancodeOf(const std::string& name) {
 RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   RunResult result;
   Session s;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    result.status = engine::Status::failure(sdlError("SDL video"));
+  if (engine::Status video = ensureVideo(); !video) {
+    result.status = std::move(video);
     return result;
   }
-  s.sdlVideo = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
