@@ -14,6 +14,9 @@ struct LifecycleCase {
   Trace expected;
 };
 
+// CTest lists parameterised cases by their printed parameter; print the case's name.
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(Lifecycle, CallbackOrder) {

@@ -13,6 +13,8 @@ struct ScaleCase {
   double secondsUntilFirst;  // unscaled seconds until an invoke(…, 1 s) fires
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "scale " << c.scale; }
+
 class InvokeUnderTimeScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(InvokeUnderTimeScale, FiresAfterGameTimeNotWallTime) {
