@@ -33,7 +33,8 @@ namespace {
 engine::Status ensureVideo() {
   static bool ready = false;
   if (ready) return engine::Status::success();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::Status::failure(std::string("SDL video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return engine::Status::failure(std::string("SDL video: ") + SDL_GetError());
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
     const std::string err = std::string("OpenGL library: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -115,8 +116,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   }
   SDL_GL_MakeCurrent(s.window, s.context);
   result.contextMade = true;
-  if (SDL_GL_SetSwapInterval(def.vsync ? 1 : 0) != 0 && def.vsync)
-    engine::logWarning(sdlError("desktop: no vsync"));
+  if (SDL_GL_SetSwapInterval(def.vsync ? 1 : 0) != 0 && def.vsync) engine::logWarning(sdlError("desktop: no vsync"));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   result.glRenderer = std::string(renderer != nullptr ? renderer : "?") + " / " + (version != nullptr ? version : "?");

@@ -10,8 +10,8 @@
 namespace desktop {
 
 struct DesktopDef {
-  int width = 1280;   // window size in screen points, >= 64 (smaller values are raised)
-  int height = 720;   // >= 64
+  int width = 1280;  // window size in screen points, >= 64 (smaller values are raised)
+  int height = 720;  // >= 64
   std::string title = "Quorvane";
   bool vsync = true;  // wait for the display between frames (where the driver allows it)
   bool resizable = true;

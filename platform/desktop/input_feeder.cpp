@@ -19,31 +19,51 @@ std::string_view keyName(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return kDigits[code - SDL_SCANCODE_1];
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return kFunction[code - SDL_SCANCODE_F1];
   switch (code) {
-    case SDL_SCANCODE_SPACE: return "Space";
-    case SDL_SCANCODE_LSHIFT: return "LeftShift";
-    case SDL_SCANCODE_RSHIFT: return "RightShift";
-    case SDL_SCANCODE_LCTRL: return "LeftControl";
-    case SDL_SCANCODE_RCTRL: return "RightControl";
-    case SDL_SCANCODE_LALT: return "LeftAlt";
-    case SDL_SCANCODE_RALT: return "RightAlt";
-    case SDL_SCANCODE_ESCAPE: return "Escape";
-    case SDL_SCANCODE_RETURN: return "Return";
-    case SDL_SCANCODE_TAB: return "Tab";
-    case SDL_SCANCODE_BACKSPACE: return "Backspace";
-    case SDL_SCANCODE_UP: return "UpArrow";
-    case SDL_SCANCODE_DOWN: return "DownArrow";
-    case SDL_SCANCODE_LEFT: return "LeftArrow";
-    case SDL_SCANCODE_RIGHT: return "RightArrow";
-    default: return {};
+    case SDL_SCANCODE_SPACE:
+      return "Space";
+    case SDL_SCANCODE_LSHIFT:
+      return "LeftShift";
+    case SDL_SCANCODE_RSHIFT:
+      return "RightShift";
+    case SDL_SCANCODE_LCTRL:
+      return "LeftControl";
+    case SDL_SCANCODE_RCTRL:
+      return "RightControl";
+    case SDL_SCANCODE_LALT:
+      return "LeftAlt";
+    case SDL_SCANCODE_RALT:
+      return "RightAlt";
+    case SDL_SCANCODE_ESCAPE:
+      return "Escape";
+    case SDL_SCANCODE_RETURN:
+      return "Return";
+    case SDL_SCANCODE_TAB:
+      return "Tab";
+    case SDL_SCANCODE_BACKSPACE:
+      return "Backspace";
+    case SDL_SCANCODE_UP:
+      return "UpArrow";
+    case SDL_SCANCODE_DOWN:
+      return "DownArrow";
+    case SDL_SCANCODE_LEFT:
+      return "LeftArrow";
+    case SDL_SCANCODE_RIGHT:
+      return "RightArrow";
+    default:
+      return {};
   }
 }
 
 std::string_view mouseButtonName(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return "Mouse0";
-    case SDL_BUTTON_RIGHT: return "Mouse1";
-    case SDL_BUTTON_MIDDLE: return "Mouse2";
-    default: return {};
+    case SDL_BUTTON_LEFT:
+      return "Mouse0";
+    case SDL_BUTTON_RIGHT:
+      return "Mouse1";
+    case SDL_BUTTON_MIDDLE:
+      return "Mouse2";
+    default:
+      return {};
   }
 }
 

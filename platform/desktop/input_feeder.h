@@ -23,8 +23,7 @@ std::string_view mouseButtonName(Uint8 button);
 
 class InputFeeder {
  public:
-  InputFeeder(float mouseAxisScale, float wheelAxisScale)
-      : mouseScale_(mouseAxisScale), wheelScale_(wheelAxisScale) {}
+  InputFeeder(float mouseAxisScale, float wheelAxisScale) : mouseScale_(mouseAxisScale), wheelScale_(wheelAxisScale) {}
 
   // Returns true when the event was a key, button, motion or wheel event.
   bool handle(const SDL_Event& e);

@@ -178,8 +178,8 @@ void SceneRenderer::dropDeadMeshes() {
   }
 }
 
-void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDraw* debug,
-                         const engine::DrawList* ui, TextureCache& textures, glm::ivec2 pixels) {
+void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDraw* debug, const engine::DrawList* ui,
+                         TextureCache& textures, glm::ivec2 pixels) {
   glViewport(0, 0, pixels.x, pixels.y);
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.x, scene.clearColor.y, scene.clearColor.z, 1.0f);
@@ -318,8 +318,8 @@ void SceneRenderer::drawWorldCanvases(const engine::RenderScene& scene, const en
     const glm::vec3 b = world({r.max().x, r.min.y});
     const glm::vec3 cc = world(r.max());
     const glm::vec3 d = world({r.min.x, r.max().y});
-    const float v[] = {a.x, a.y, a.z, uv0.x, uv0.y, b.x, b.y, b.z, uv1.x, uv0.y, cc.x, cc.y, cc.z, uv1.x, uv1.y,
-                       a.x, a.y, a.z, uv0.x, uv0.y, cc.x, cc.y, cc.z, uv1.x, uv1.y, d.x, d.y, d.z, uv0.x, uv1.y};
+    const float v[] = {a.x, a.y, a.z, uv0.x, uv0.y, b.x,  b.y,  b.z,  uv1.x, uv0.y, cc.x, cc.y, cc.z, uv1.x, uv1.y,
+                       a.x, a.y, a.z, uv0.x, uv0.y, cc.x, cc.y, cc.z, uv1.x, uv1.y, d.x,  d.y,  d.z,  uv0.x, uv1.y};
     glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     glUniform4fv(uColor, 1, glm::value_ptr(c.color));
     glUniform1i(uTextured, tex.id != 0 ? 1 : 0);

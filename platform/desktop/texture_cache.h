@@ -16,8 +16,8 @@ struct ImagePixels;
 namespace desktop {
 
 struct TextureRef {
-  unsigned int id = 0;     // GL texture name; 0 when there is none
-  glm::vec2 size{0.0f};    // pixels
+  unsigned int id = 0;   // GL texture name; 0 when there is none
+  glm::vec2 size{0.0f};  // pixels
 };
 
 class TextureCache {

@@ -17,9 +17,7 @@ namespace {
 
 ImU32 color32(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
-ImTextureID textureId(unsigned int id) {
-  return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
-}
+ImTextureID textureId(unsigned int id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
 
 struct Line {
   const char* begin;
@@ -35,8 +33,8 @@ void UiPainter::paint(const engine::DrawList& list, const engine::RenderScene& s
   const float k = pointsPerPixel;
   const glm::mat4 viewProj = scene.projection * scene.view;
   for (const engine::DrawCommand& c : list.commands) {
-    const bool world = c.canvas >= 0 && static_cast<size_t>(c.canvas) < list.canvases.size() &&
-                       list.canvases[c.canvas].worldSpace;
+    const bool world =
+        c.canvas >= 0 && static_cast<size_t>(c.canvas) < list.canvases.size() && list.canvases[c.canvas].worldSpace;
     if (world) {
       // Rectangles and images of world canvases are drawn, depth-tested, by the 3D pass; their
       // texts are projected here, over the scene.

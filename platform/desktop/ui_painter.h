@@ -21,8 +21,8 @@ class UiPainter {
  public:
   explicit UiPainter(ImFont* font) : font_(font) {}
   // `pointsPerPixel` converts drawable pixels (the draw list's units) to ImGui's window points.
-  void paint(const engine::DrawList& list, const engine::RenderScene& scene, TextureCache& textures,
-             glm::ivec2 pixels, float pointsPerPixel);
+  void paint(const engine::DrawList& list, const engine::RenderScene& scene, TextureCache& textures, glm::ivec2 pixels,
+             float pointsPerPixel);
 
  private:
   void text(const engine::DrawCommand& c, glm::vec2 min, glm::vec2 size, float fontSize);

@@ -60,8 +60,7 @@ void DebugDraw::drawLine(const glm::vec3& from, const glm::vec3& to, const glm::
   if (DebugDraw* d = current()) d->line(from, to, color, duration);
 }
 
-void DebugDraw::drawRay(const glm::vec3& origin, const glm::vec3& direction, const glm::vec4& color,
-                        float duration) {
+void DebugDraw::drawRay(const glm::vec3& origin, const glm::vec3& direction, const glm::vec4& color, float duration) {
   if (DebugDraw* d = current()) d->ray(origin, direction, color, duration);
 }
 

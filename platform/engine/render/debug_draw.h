@@ -21,8 +21,8 @@ struct DebugShape {
   glm::vec3 to{0.0f};    // a line's end
   float radius = 0.0f;   // a sphere's radius
   glm::vec4 color{1.0f};
-  double expiresAt = 0.0;   // game time
-  uint64_t frame = 0;       // the frame it was recorded in
+  double expiresAt = 0.0;  // game time
+  uint64_t frame = 0;      // the frame it was recorded in
 };
 
 namespace colors {
@@ -49,8 +49,7 @@ class DebugDraw : public System {
   // Recorded only while enabled (on by default).
   bool enabled = true;
 
-  void line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color = colors::kWhite,
-            float duration = 0.0f);
+  void line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color = colors::kWhite, float duration = 0.0f);
   void ray(const glm::vec3& origin, const glm::vec3& direction, const glm::vec4& color = colors::kWhite,
            float duration = 0.0f) {
     line(origin, origin + direction, color, duration);

@@ -80,8 +80,8 @@ constexpr int kStacks = 16;
 
 std::shared_ptr<const Mesh> makeBox() {
   Builder b;
-  const std::array<glm::vec3, 6> faces{glm::vec3{1, 0, 0}, glm::vec3{-1, 0, 0}, glm::vec3{0, 1, 0},
-                                       glm::vec3{0, -1, 0}, glm::vec3{0, 0, 1}, glm::vec3{0, 0, -1}};
+  const std::array<glm::vec3, 6> faces{glm::vec3{1, 0, 0},  glm::vec3{-1, 0, 0}, glm::vec3{0, 1, 0},
+                                       glm::vec3{0, -1, 0}, glm::vec3{0, 0, 1},  glm::vec3{0, 0, -1}};
   for (const glm::vec3& n : faces) {
     const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const glm::vec3 v = glm::cross(n, u);
@@ -135,7 +135,8 @@ std::shared_ptr<const Mesh> Mesh::create(std::vector<glm::vec3> positions, std::
   std::shared_ptr<Mesh> m(new Mesh());
   m->id_ = nextMeshId();
   if (indices.size() % 3 != 0) {
-    logError("Mesh::create: " + std::to_string(indices.size()) + " indices is not a multiple of 3; the rest is dropped");
+    logError("Mesh::create: " + std::to_string(indices.size()) +
+             " indices is not a multiple of 3; the rest is dropped");
     indices.resize(indices.size() - indices.size() % 3);
   }
   std::vector<uint32_t> kept;
@@ -190,9 +191,9 @@ std::shared_ptr<const Mesh> Mesh::create(std::vector<glm::vec3> positions, std::
 }
 
 const std::shared_ptr<const Mesh>& primitiveMesh(PrimitiveShape shape) {
-  static const std::array<std::shared_ptr<const Mesh>, 5> meshes{
-      makeBox(), makeRevolved(PrimitiveShape::Sphere), makeRevolved(PrimitiveShape::Capsule),
-      makeRevolved(PrimitiveShape::Cylinder), makePlane()};
+  static const std::array<std::shared_ptr<const Mesh>, 5> meshes{makeBox(), makeRevolved(PrimitiveShape::Sphere),
+                                                                 makeRevolved(PrimitiveShape::Capsule),
+                                                                 makeRevolved(PrimitiveShape::Cylinder), makePlane()};
   const auto i = static_cast<size_t>(shape);
   return meshes[i < meshes.size() ? i : 0];
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <glm/glm.hpp>
 #include <stb_image.h>
+#include <glm/glm.hpp>
 
 #include "platform/desktop/desktop.h"
 #include "platform/engine/base/log.h"
@@ -46,9 +46,8 @@ class DesktopTest : public ::testing::Test {
     engine::LogSink::setEcho(false);
     engine::LogSink::clear();
     engine::Application::reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("qv_desktop_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("qv_desktop_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -67,9 +66,9 @@ class DesktopTest : public ::testing::Test {
 };
 
 // Fails the test unless the run made a context; skips it when none could be made.
-#define QV_REQUIRE_WINDOW(result)                     \
-  do {                                                \
-    if (!(result).contextMade) GTEST_SKIP() << skipReason; \
+#define QV_REQUIRE_WINDOW(result)                               \
+  do {                                                          \
+    if (!(result).contextMade) GTEST_SKIP() << skipReason;      \
     ASSERT_TRUE((result).status.ok) << (result).status.message; \
   } while (0)
 

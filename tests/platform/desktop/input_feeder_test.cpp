@@ -49,16 +49,26 @@ struct NameCase {
 };
 
 TEST(KeyNames, GameKeysHaveTheirEngineNames) {
-  const NameCase cases[] = {{SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_A, "A"},
-                            {SDL_SCANCODE_S, "S"},         {SDL_SCANCODE_D, "D"},
-                            {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "LeftShift"},
-                            {SDL_SCANCODE_LCTRL, "LeftControl"}, {SDL_SCANCODE_C, "C"},
-                            {SDL_SCANCODE_Q, "Q"},         {SDL_SCANCODE_E, "E"},
-                            {SDL_SCANCODE_R, "R"},         {SDL_SCANCODE_G, "G"},
-                            {SDL_SCANCODE_F, "F"},         {SDL_SCANCODE_V, "V"},
-                            {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_1, "Alpha1"},
-                            {SDL_SCANCODE_0, "Alpha0"},    {SDL_SCANCODE_F12, "F12"},
-                            {SDL_SCANCODE_UP, "UpArrow"},  {SDL_SCANCODE_KP_5, ""}};
+  const NameCase cases[] = {{SDL_SCANCODE_W, "W"},
+                            {SDL_SCANCODE_A, "A"},
+                            {SDL_SCANCODE_S, "S"},
+                            {SDL_SCANCODE_D, "D"},
+                            {SDL_SCANCODE_SPACE, "Space"},
+                            {SDL_SCANCODE_LSHIFT, "LeftShift"},
+                            {SDL_SCANCODE_LCTRL, "LeftControl"},
+                            {SDL_SCANCODE_C, "C"},
+                            {SDL_SCANCODE_Q, "Q"},
+                            {SDL_SCANCODE_E, "E"},
+                            {SDL_SCANCODE_R, "R"},
+                            {SDL_SCANCODE_G, "G"},
+                            {SDL_SCANCODE_F, "F"},
+                            {SDL_SCANCODE_V, "V"},
+                            {SDL_SCANCODE_ESCAPE, "Escape"},
+                            {SDL_SCANCODE_1, "Alpha1"},
+                            {SDL_SCANCODE_0, "Alpha0"},
+                            {SDL_SCANCODE_F12, "F12"},
+                            {SDL_SCANCODE_UP, "UpArrow"},
+                            {SDL_SCANCODE_KP_5, ""}};
   for (const NameCase& c : cases) EXPECT_EQ(desktop::keyName(c.code), c.name) << SDL_GetScancodeName(c.code);
   EXPECT_EQ(desktop::mouseButtonName(SDL_BUTTON_LEFT), "Mouse0");
   EXPECT_EQ(desktop::mouseButtonName(SDL_BUTTON_RIGHT), "Mouse1");

@@ -23,9 +23,12 @@ const glm::vec4 kSky{0.0f, 0.0f, 0.2f, 1.0f};
 
 void expectColor(const qvtest::Png& png, int x, int y, glm::ivec3 want, int tolerance, const char* what) {
   const glm::ivec3 got = png.at(x, y);
-  EXPECT_LE(std::abs(got.x - want.x), tolerance) << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
-  EXPECT_LE(std::abs(got.y - want.y), tolerance) << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
-  EXPECT_LE(std::abs(got.z - want.z), tolerance) << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
+  EXPECT_LE(std::abs(got.x - want.x), tolerance)
+      << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
+  EXPECT_LE(std::abs(got.y - want.y), tolerance)
+      << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
+  EXPECT_LE(std::abs(got.z - want.z), tolerance)
+      << what << " at " << x << "," << y << ": " << got.x << " " << got.y << " " << got.z;
 }
 
 class WindowRender : public DesktopTest {
@@ -42,7 +45,7 @@ class WindowRender : public DesktopTest {
     light.color = {1, 1, 1};
     light.intensity = 1.0f;
     light.ambient = 0.25f;
-    box(world, {0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});       // red, in the middle
+    box(world, {0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});           // red, in the middle
     box(world, {3, 0, 0}, {1.5f, 1.5f, 1.5f}, {0, 1, 0, 1});  // green, to the right (+x)
     // A large yellow box behind the camera: seen only if -z were drawn in front.
     box(world, {0, 0, -20}, {30, 30, 1}, {1, 1, 0, 1});

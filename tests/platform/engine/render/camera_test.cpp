@@ -55,20 +55,19 @@ TEST_P(Projection, PointsInFrontAreInsideTheViewportAndBehindAreNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Projection,
-    ::testing::Values(
-        ProjectionCase{"AheadOnZ", {0, 0, 0}, {0, 0, 0}, {0, 0, 5}, true, 0},
-        ProjectionCase{"BehindOnZ", {0, 0, 0}, {0, 0, 0}, {0, 0, -5}, false, 0},
-        ProjectionCase{"RightIsRight", {0, 0, 0}, {0, 0, 0}, {1, 0, 5}, true, 1},
-        ProjectionCase{"LeftIsLeft", {0, 0, 0}, {0, 0, 0}, {-1, 0, 5}, true, -1},
-        ProjectionCase{"BeyondFarClip", {0, 0, 0}, {0, 0, 0}, {0, 0, 2000}, false, 0},
-        ProjectionCase{"NearerThanNearClip", {0, 0, 0}, {0, 0, 0}, {0, 0, 0.1f}, false, 0},
-        ProjectionCase{"OutsideTheSides", {0, 0, 0}, {0, 0, 0}, {50, 0, 5}, false, 0},
-        // Yaw 90 turns right: forward is +x and the camera's right is -z.
-        ProjectionCase{"TurnedRightSeesPlusX", {0, 0, 0}, {0, 90, 0}, {5, 0, 0}, true, 0},
-        ProjectionCase{"TurnedRightPlusZIsOnTheLeft", {0, 0, 0}, {0, 90, 0}, {5, 0, 1}, true, -1},
-        ProjectionCase{"TurnedRightLosesPlusZAhead", {0, 0, 0}, {0, 90, 0}, {0, 0, 5}, false, 0},
-        ProjectionCase{"MovedCamera", {10, 0, 10}, {0, 0, 0}, {10, 0, 15}, true, 0},
-        ProjectionCase{"MovedCameraBehind", {10, 0, 10}, {0, 0, 0}, {10, 0, 5}, false, 0}),
+    ::testing::Values(ProjectionCase{"AheadOnZ", {0, 0, 0}, {0, 0, 0}, {0, 0, 5}, true, 0},
+                      ProjectionCase{"BehindOnZ", {0, 0, 0}, {0, 0, 0}, {0, 0, -5}, false, 0},
+                      ProjectionCase{"RightIsRight", {0, 0, 0}, {0, 0, 0}, {1, 0, 5}, true, 1},
+                      ProjectionCase{"LeftIsLeft", {0, 0, 0}, {0, 0, 0}, {-1, 0, 5}, true, -1},
+                      ProjectionCase{"BeyondFarClip", {0, 0, 0}, {0, 0, 0}, {0, 0, 2000}, false, 0},
+                      ProjectionCase{"NearerThanNearClip", {0, 0, 0}, {0, 0, 0}, {0, 0, 0.1f}, false, 0},
+                      ProjectionCase{"OutsideTheSides", {0, 0, 0}, {0, 0, 0}, {50, 0, 5}, false, 0},
+                      // Yaw 90 turns right: forward is +x and the camera's right is -z.
+                      ProjectionCase{"TurnedRightSeesPlusX", {0, 0, 0}, {0, 90, 0}, {5, 0, 0}, true, 0},
+                      ProjectionCase{"TurnedRightPlusZIsOnTheLeft", {0, 0, 0}, {0, 90, 0}, {5, 0, 1}, true, -1},
+                      ProjectionCase{"TurnedRightLosesPlusZAhead", {0, 0, 0}, {0, 90, 0}, {0, 0, 5}, false, 0},
+                      ProjectionCase{"MovedCamera", {10, 0, 10}, {0, 0, 0}, {10, 0, 15}, true, 0},
+                      ProjectionCase{"MovedCameraBehind", {10, 0, 10}, {0, 0, 0}, {10, 0, 5}, false, 0}),
     [](const ::testing::TestParamInfo<ProjectionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CameraTest, UpIsUpAndDepthGrowsIntoTheScreen) {

@@ -39,13 +39,14 @@ TEST_P(Primitive, HasItsDocumentedSizeAndFacesOutward) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Primitive,
-                         ::testing::Values(ShapeCase{"Box", engine::PrimitiveShape::Box, {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}},
-                                           ShapeCase{"Sphere", engine::PrimitiveShape::Sphere, {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}},
-                                           ShapeCase{"Capsule", engine::PrimitiveShape::Capsule, {-.5f, -1, -.5f}, {.5f, 1, .5f}},
-                                           ShapeCase{"Cylinder", engine::PrimitiveShape::Cylinder, {-.5f, -1, -.5f}, {.5f, 1, .5f}},
-                                           ShapeCase{"Plane", engine::PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Primitive,
+    ::testing::Values(ShapeCase{"Box", engine::PrimitiveShape::Box, {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}},
+                      ShapeCase{"Sphere", engine::PrimitiveShape::Sphere, {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}},
+                      ShapeCase{"Capsule", engine::PrimitiveShape::Capsule, {-.5f, -1, -.5f}, {.5f, 1, .5f}},
+                      ShapeCase{"Cylinder", engine::PrimitiveShape::Cylinder, {-.5f, -1, -.5f}, {.5f, 1, .5f}},
+                      ShapeCase{"Plane", engine::PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
 
 TEST(Mesh, WithoutNormalsEachTriangleGetsItsFaceNormal) {
   // A tetrahedron-like pair of triangles sharing an edge at an angle.
