@@ -32,8 +32,9 @@ RenderScene gatherRenderScene(World& world, float aspect) {
   std::vector<std::pair<float, DrawItem>> blended;
   world.forEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
-    for (MeshRenderer* r : go.getComponents<MeshRenderer>()) {
-      if (!r->drawn()) continue;
+    for (const auto& c : go.components()) {
+      const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+      if (r == nullptr || !r->visible || !r->enabled()) continue;
       DrawItem item{r->drawnMesh(), go.transform().localToWorld(), r->color};
       if (r->color.w < 1.0f) {
         const glm::vec3 d = glm::vec3(item.model[3]) - out.eye;
