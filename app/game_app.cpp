@@ -134,7 +134,8 @@ RunResult run(const RunOptions& o) {
       desktop::DesktopDef def;
       def.screenshotPath = o.screenshotPath;
       def.screenshotAt = o.screenshotAt;
-      if (std::string err = desktop::runWindowed(world, def); !err.empty()) result = {1, err};
+      def.quitAfterScreenshot = !o.screenshotPath.empty();
+      if (const desktop::RunResult r = desktop::runWindowed(world, def); !r.status.ok) result = {1, r.status.message};
 #else
       result = {1, "this build has no window front end; use --headless"};
 #endif
