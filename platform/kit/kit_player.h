@@ -73,8 +73,10 @@ class KitPlayer : public engine::Component, public DamageReceiver {
   void update() override;
 
  private:
+  void applyDamageByName(float amount);  // the method table's one-argument form
   void updateUse();
   engine::Ref<engine::Component> useTarget_;  // the usable component under the use ray
+  mutable engine::Ref<KitMouseLook> mouseLook_;
 };
 
 }  // namespace kit

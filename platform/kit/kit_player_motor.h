@@ -74,6 +74,7 @@ class KitPlayerMotor : public engine::Component {
   MotorState state_;
   Stance wantedStance_ = Stance::Standing;
   float appliedHeight_ = 0.0f;
+  float dampBase_ = 0.1f;  // the head-height smoothing time between stance changes
 };
 
 }  // namespace kit

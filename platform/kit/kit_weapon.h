@@ -90,11 +90,16 @@ class KitWeapon : public engine::Component {
   void onDisable() override;
 
  private:
+  // Zero-argument forms for the method table.
+  void fireByName();
+  void reloadByName();
+  void meleeByName();
+  void throwByName();
   bool hitscan(float damage, float range, float spreadDeg, int rays);
   float nextFireTime_ = 0.0f;
   float nextMeleeTime_ = 0.0f;
   float meleeStart_ = -1.0f;
-  bool fireWasHeld_ = false;
+  mutable engine::Ref<KitWeaponHolder> holder_;
   friend class KitWeaponHolder;
 };
 

@@ -66,6 +66,7 @@ class KitWeaponHolder : public engine::Component {
   void update() override;
 
  private:
+  void offhandThrowByName();
   void updateGrenadePurchase();
   KitPlayer* findPlayer();
 };
