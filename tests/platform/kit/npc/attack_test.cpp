@@ -27,6 +27,8 @@ struct ShotCase {
   bool expectTargetHurt;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<ShotCase> kShots = {
     {"clear line hits the player", Blocker::None, true, true},
     {"clear line hits an npc", Blocker::None, false, true},

@@ -48,6 +48,8 @@ struct AlertCase {
   bool expectAlert;
 };
 
+void PrintTo(const AlertCase& c, std::ostream* os) { *os << c.name; }
+
 // The NPC has 100 hit points; a first hit of 40 leaves it at 60, below 0.65 of its full health, so the second
 // hit is the one that may turn it.
 const std::vector<AlertCase> kAlertCases = {

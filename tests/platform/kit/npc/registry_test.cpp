@@ -33,6 +33,8 @@ struct SearchCase {
   int expectedOther = -1;  // index into `others` when an NPC wins
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 // Range 30 m; sneakRangeMod 0.4, so a crouching player is found within 12 m and a prone one within 9 m.
 const std::vector<SearchCase> kCases = {
     {"hostile caller takes the player in range", 2, false, false, Stance::Standing, 10, {}, TargetPick::Player},
