@@ -1,0 +1,100 @@
+// The main menu's controller: one panel of five at a time, mode and mission choice, the gun shop,
+// the settings sliders, the store page, and the hand-over to the gameplay scene through the saved
+// progress.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+
+namespace engine {
+class Button;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class MainMenuManager : public engine::Component {
+  QV_COMPONENT(MainMenuManager)
+ public:
+  // Panel indices of Panels.
+  static constexpr int kHomePanel = 0;
+  static constexpr int kGunShopPanel = 1;
+  static constexpr int kModePanel = 2;
+  static constexpr int kMissionPanel = 3;
+  static constexpr int kSettingsPanel = 4;
+  static constexpr int kMissionCount = 20;
+  static constexpr int kGunCount = 5;
+  static constexpr int kGameplayScene = 2;
+
+  // Price of gun `index` in cash; 0 for a gun that has no price (gun 0, or no such gun).
+  static int gunPrice(int index);
+
+  // --- Scene-set fields ---
+  std::vector<engine::Ref<engine::GameObject>> Panels;      // 0 home, 1 gun shop, 2 mode, 3 missions, 4 settings
+  engine::Ref<engine::GameObject> Bars;                     // top bar; its Image is the bar's backdrop
+  engine::Ref<engine::GameObject> NextBtn;                  // visible on panels 2 and 3 only
+  std::vector<engine::Ref<engine::GameObject>> GunsStatus;  // one display per gun
+  engine::Ref<engine::GameObject> BuyBtn;
+  engine::Ref<engine::GameObject> SelectButton;
+  engine::Ref<engine::Text> TotalText;
+  engine::Ref<engine::Text> GunPrice;
+  engine::Ref<engine::Slider> SettingAudioSlider;  // 0..100; master volume = value / 100
+  engine::Ref<engine::Text> SettingAudioText;
+  engine::Ref<engine::Slider> SettingSensSlider;
+  engine::Ref<engine::Text> SettingSensText;
+  engine::Ref<engine::GameObject> LoadingScreen;
+  engine::Ref<engine::GameObject> rewaedVIdeoButton;               // optional: gun 2 for a rewarded video
+  std::vector<engine::Ref<engine::Button>> missionButtons;         // 0..19
+  std::vector<engine::Ref<engine::GameObject>> missionNumberText;  // 0..19
+  engine::Ref<engine::GameObject> QuitPanel;
+
+  // --- State ---
+  int m_currentPanel = 0;
+  int ModeChoosed = 0;     // 0 none, 1 missions, 2 survival; reset by every panel change
+  int MissionSelect = -1;  // mission remembered by a mission button
+  int GunChoosed = -1;     // gun clicked in the shop
+
+  // The menu controller of the running menu scene; empty once its scene is gone.
+  static engine::Ref<MainMenuManager> instance;
+  // `instance`, or the first MainMenuManager in the loaded scenes (remembered); nullptr when none.
+  static MainMenuManager* Instance();
+
+  // --- Bound to the menu's buttons and sliders by name ---
+  void ChangeToSpecific(int n);
+  void SettingBtnFun();
+  void WeaponBtnFun();
+  void MainPlayFun();
+  void ModeBtnFun();
+  void ModeSelectionBtn(int n);
+  void MissionBtnFun();
+  void MissionSpecificButtonCode(int n);
+  void NextButtonFun();
+  void BackBtnFun();
+  void ShowClickedGun(int n);
+  void BuyGunButton();
+  void SelectGunButton();
+  void buyVideobuyReward();
+  void AudioListenerValue();
+  void SensListenerValue();
+  void RateUsFun();
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void LoadSurvivalFun();
+  void loadGameplay();
+  void setBarsImage(bool on);
+};
+
+// The store page address: `storeUrl` with its query key `id` set to `appId` (URL-encoded),
+// replacing an `id` the address already carries and keeping any other query and fragment.
+std::string storePageUrl(const std::string& storeUrl, const std::string& appId);
+
+}  // namespace game
