@@ -1,6 +1,8 @@
 // Position, rotation and scale of a scene object in a parent-child hierarchy.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/core/math.h"
