@@ -94,11 +94,11 @@ void KitArrow::update() {
     info.point = hit.point;
     info.direction = step / len;
     info.force = hitForce;
-    dealDamage(*hit.gameObject, info);
+    const bool hurt = dealDamage(*hit.gameObject, info);
     if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic())
       body->addImpulse(step / len * hitForce);
-    // Stuck in a static wall it can be pulled out again.
-    if (hit.rigidbody() == nullptr) gameObject().tag = "Usable";
+    // Stuck in a plain wall it can be pulled out again; in a body or a prop it stays until knocked loose.
+    if (!hurt && hit.rigidbody() == nullptr) gameObject().tag = "Usable";
     stick(*hit.gameObject, hit.point);
     return;
   }

@@ -93,9 +93,12 @@ int applyBlast(engine::World& /*world*/, const BlastDef& blast) {
 }
 
 const engine::MethodTable& KitImpactEffects::staticMethods() {
-  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods());
+  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods())
+                                           .method("explosionEffectHere", &KitImpactEffects::explosionEffectHere);
   return t;
 }
+
+void KitImpactEffects::explosionEffectHere() { explosionEffect(transform().position()); }
 
 engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position) {
   engine::World& w = world();

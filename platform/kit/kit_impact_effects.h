@@ -54,6 +54,8 @@ class KitImpactEffects : public engine::Component {
   // Shows the explosion at `position`: the effect object (destroyed after effectLifetime), its sound and a
   // push on simulated bodies nearby. Returns the effect object.
   engine::GameObject* explosionEffect(const glm::vec3& position);
+  // The effect at this component's own position (for content that binds it by name).
+  void explosionEffectHere();
   // The effect object and sound plus blast damage (the blast does the pushing).
   int explode(const BlastDef& blast);
 

@@ -21,8 +21,8 @@ InputCommands KitInput::readDevices() const {
   c.moveX = (in.getKey(bindings.right) ? 1.0f : 0.0f) - (in.getKey(bindings.left) ? 1.0f : 0.0f);
   c.moveY = (in.getKey(bindings.forward) ? 1.0f : 0.0f) - (in.getKey(bindings.back) ? 1.0f : 0.0f);
   // Touch controls feed the same names as axes; a stick wins over keys when it is pushed.
-  const float axisX = in.getAxis("Horizontal");
-  const float axisY = in.getAxis("Vertical");
+  const float axisX = in.getAxis(bindings.moveAxisX);
+  const float axisY = in.getAxis(bindings.moveAxisY);
   if (axisX != 0.0f) c.moveX = axisX;
   if (axisY != 0.0f) c.moveY = axisY;
   c.lookX = in.getAxis(bindings.lookX);

@@ -37,6 +37,8 @@ struct KeyBindings {
   std::string leanLeft = "Q", leanRight = "E", reload = "R", grenade = "G", use = "F";
   std::string toggleCamera = "V", melee = "C", fire = "Mouse0", zoom = "Mouse1";
   std::string lookX = "Mouse X", lookY = "Mouse Y", scroll = "Mouse Scroll Wheel";
+  // Analogue move axes (the touch controls' stick); when pushed they win over the keys.
+  std::string moveAxisX = "Horizontal", moveAxisY = "Vertical";
 };
 
 enum class InputSource {

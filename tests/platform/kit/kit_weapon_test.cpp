@@ -63,6 +63,16 @@ TEST_F(Weapons, AHitscanShotHitsOnlyTheFirstColliderOnItsLine) {
   EXPECT_EQ(far.hits.size(), 1u);
 }
 
+TEST_F(Weapons, TheNearestColliderWinsWhicheverWasMadeFirst) {
+  rifle();
+  Target& far = targetBox("Far", {0, 1.72f, 9});  // made first: the broadphase may list it first
+  Target& near = targetBox("Near", {0, 1.72f, 3});
+  equip(0);
+  pull();
+  EXPECT_EQ(near.hits.size(), 1u);
+  EXPECT_TRUE(far.hits.empty());
+}
+
 TEST_F(Weapons, FindsTheReceiverOnAParentOfTheColliderHit) {
   rifle();
   engine::GameObject& npc = world.createObject("Npc");
