@@ -123,7 +123,7 @@ RunResult run(const RunOptions& o) {
     if (o.headless) {
       const double seconds = o.seconds.value_or(o.frames ? 0.0 : 10.0);
       int64_t frames = 0;
-      while (!engine::Application::quitRequested()) {
+      while (!engine::Application::quitRequested() && world.scenes().loadError().empty()) {
         if (o.frames && frames >= *o.frames) break;
         if (!o.frames && world.time().unscaledTimeAsDouble() >= seconds - 1e-9) break;
         world.step();
@@ -141,6 +141,7 @@ RunResult run(const RunOptions& o) {
 #endif
     }
 
+    if (!world.scenes().loadError().empty() && result.exitCode == 0) result = {1, world.scenes().loadError()};
     if (!o.reportPath.empty()) {
       std::ofstream out(o.reportPath);
       out << reportJson(world, *opened.store) << "\n";

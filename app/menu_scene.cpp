@@ -222,7 +222,7 @@ void buildMainMenu(engine::Scene& scene) {
   // A control bound to a method its class lacks would do nothing when pressed: refuse the whole
   // menu instead, so the fault shows at once.
   if (const engine::Status bound = ui.status(); !bound) {
-    engine::logError("scene 'MainMenu': the menu is switched off, its controls do not all bind:\n" + bound.message);
+    scene.reportError("its controls do not all bind: " + bound.message);
     canvas.setActive(false);
   }
 }

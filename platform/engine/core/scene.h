@@ -33,6 +33,12 @@ class Scene {
   // Finds an object by a '/'-separated path from a root ("Canvas/Panels/Home"), active or not.
   GameObject* findPath(std::string_view path) const;
 
+  // A builder reports content it could not assemble (a control bound to an unknown method, a bad
+  // level file). The load then counts as failed: the scene manager logs it and keeps the error for
+  // the caller (the command line exits with it).
+  void reportError(std::string message) { errors_.push_back(std::move(message)); }
+  const std::vector<std::string>& errors() const { return errors_; }
+
  private:
   friend class World;
   friend class GameObject;
@@ -43,6 +49,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::string> errors_;
 };
 
 // Builds a scene's objects; content code supplies one per build index.

@@ -115,6 +115,13 @@ void SceneManager::replace(int buildIndex) {
   active_ = std::make_unique<Scene>(w, def.name, buildIndex);
   w.beginBuild();
   def.build(*active_);
+  if (!active_->errors().empty()) {
+    std::string msg = "scene '" + def.name + "' (index " + std::to_string(buildIndex) + ") failed to load:";
+    for (const std::string& e : active_->errors()) msg += " " + e + ";";
+    msg.pop_back();
+    logError(msg);
+    if (loadError_.empty()) loadError_ = msg;
+  }
   for (const auto& sys : w.systems_) sys->onSceneBuilt(*active_);
   w.endBuild();
   w.time_.markSceneLoaded();

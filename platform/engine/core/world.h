@@ -53,6 +53,9 @@ class SceneManager {
   bool loadNow(int buildIndex);
 
   Scene* active() const { return active_.get(); }
+  // The first load whose builder reported errors ("scene 'MainMenu' (index 1) failed to load: …"),
+  // empty while every load has succeeded.
+  const std::string& loadError() const { return loadError_; }
   Scene& persistent() const { return *persistent_; }
 
  private:
@@ -64,6 +67,7 @@ class SceneManager {
   std::vector<SceneDef> defs_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
+  std::string loadError_;
   int pendingIndex_ = -1;
   std::shared_ptr<AsyncLoad> pendingAsync_;
   int asyncFramesLeft_ = 0;

@@ -126,3 +126,25 @@ TEST(Transforms, HierarchyEulerAndLookAt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scenes, ABuilderThatReportsAnErrorFailsTheLoadVisibly) {
+  engine::LogSink::setEcho(false);
+  engine::LogSink::clear();
+  engine::World world({40});
+  world.scenes().registerScene(0, {"ok", [](engine::Scene& s) { s.createObject("fine"); }});
+  world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) {
+                                      s.createObject("menu");
+                                      s.reportError("button 'Canvas/Play': cannot bind Menu.Nope: no such method");
+                                    }});
+  world.scenes().loadNow(0);
+  EXPECT_TRUE(world.scenes().loadError().empty());
+  world.scenes().loadNow(1);
+  const std::string expected =
+      "scene 'MainMenu' (index 1) failed to load: button 'Canvas/Play': cannot bind Menu.Nope: no such method";
+  EXPECT_EQ(world.scenes().loadError(), expected);
+  EXPECT_TRUE(engine::LogSink::contains(expected));
+}
+
+}  // namespace
