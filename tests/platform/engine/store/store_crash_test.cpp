@@ -101,7 +101,13 @@ TEST(StoreCrash, KilledWriterKeepsEveryAcknowledgedSet) {
       }
       return true;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(0, 60));
+    // Kill at a random moment after a random number of acknowledged sets, so every kill lands while
+    // writes are going on however fast or slow this machine is (sanitizers, a loaded CI box).
+    const int32_t ackedBeforeKill = rng.range(1, 40);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lastAck < ackedBeforeKill && std::chrono::steady_clock::now() < giveUp) drain(100);
+    ASSERT_GE(lastAck, ackedBeforeKill) << "the writer made no progress";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(0, 20));
     while (std::chrono::steady_clock::now() < deadline) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       drain(static_cast<int>(left.count()) + 1);
@@ -140,8 +146,7 @@ TEST(StoreCrash, KilledWriterKeepsEveryAcknowledgedSet) {
           << "unexpected key " << e.key;
     }
   }
-  // The kills must land while writes are going on, not only before the first one.
-  EXPECT_GT(totalAcks, 200);
+  EXPECT_GE(totalAcks, kRuns);
 }
 
 }  // namespace
