@@ -13,13 +13,13 @@ namespace kit {
 
 // One hit, as the thing that dealt it describes it.
 struct DamageInfo {
-  float amount = 0.0f;                    // hit points to take away, >= 0
-  engine::GameObject* attacker = nullptr;  // who dealt it (the player's body, an NPC); null for none
-  bool attackerIsPlayer = false;          // the player dealt it (weapons, thrown grenades, the player's mines)
-  glm::vec3 point{0.0f};                  // world position of the hit, m
-  glm::vec3 direction{0.0f};              // travel direction of the shot or blast push; zero when none
-  bool explosion = false;                 // a blast, not a bullet or a blow
-  float force = 0.0f;                     // push for bodies that react to hits (N·s), >= 0
+  float amount = 0.0f;                       // hit points to take away, >= 0
+  engine::GameObject* attacker = nullptr;    // who dealt it (the player's body, an NPC); null for none
+  bool attackerIsPlayer = false;             // the player dealt it (weapons, thrown grenades, the player's mines)
+  glm::vec3 point{0.0f};                     // world position of the hit, m
+  glm::vec3 direction{0.0f};                 // travel direction of the shot or blast push; zero when none
+  bool explosion = false;                    // a blast, not a bullet or a blow
+  float force = 0.0f;                        // push for bodies that react to hits (N·s), >= 0
   engine::physics::ColliderHandle collider;  // the collider that was hit, when the hit came from a query
 };
 

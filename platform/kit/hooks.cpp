@@ -77,15 +77,11 @@ void setPlayerDeathHook(DeathHookSlot slot, engine::Component* hook) {
   assign<PlayerDeathHook>(registry().death[static_cast<size_t>(i)], hook, "PlayerDeathHook");
 }
 
-void setObjectiveHook(engine::Component* hook) {
-  assign<ObjectiveHook>(registry().objective, hook, "ObjectiveHook");
-}
+void setObjectiveHook(engine::Component* hook) { assign<ObjectiveHook>(registry().objective, hook, "ObjectiveHook"); }
 
 void setShop(engine::Component* hook) { assign<ShopHook>(registry().shop, hook, "ShopHook"); }
 
-void setPlayerCamera(engine::Component* hook) {
-  assign<PlayerCameraLink>(registry().camera, hook, "PlayerCameraLink");
-}
+void setPlayerCamera(engine::Component* hook) { assign<PlayerCameraLink>(registry().camera, hook, "PlayerCameraLink"); }
 
 PlayerDeathHook* playerDeathHook(DeathHookSlot slot) {
   const int i = static_cast<int>(slot);

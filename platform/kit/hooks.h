@@ -49,21 +49,21 @@ class PlayerCameraLink {
  public:
   virtual ~PlayerCameraLink() = default;
   // --- read by the kit ---
-  virtual bool isThirdPersonActive() const = 0;   // third-person view on
-  virtual bool isAimFirstPerson() const = 0;      // dropped to first person to aim with a flagged weapon
-  virtual bool isRotating() const = 0;            // third-person free orbit held
-  virtual float getZoomDistance() const = 0;      // chosen third-person distance, m
-  virtual float getCurrentDistance() const = 0;   // collision pull-in (<= 0), m
-  virtual float getCamSmoothSpeed() const = 0;    // position lag smoothing time, s
-  virtual float getLerpSpeedAmt() const = 0;      // lag smoothing time in use, s
-  virtual float getTpPressTime() const = 0;       // game time of the last camera-toggle press, s
+  virtual bool isThirdPersonActive() const = 0;  // third-person view on
+  virtual bool isAimFirstPerson() const = 0;     // dropped to first person to aim with a flagged weapon
+  virtual bool isRotating() const = 0;           // third-person free orbit held
+  virtual float getZoomDistance() const = 0;     // chosen third-person distance, m
+  virtual float getCurrentDistance() const = 0;  // collision pull-in (<= 0), m
+  virtual float getCamSmoothSpeed() const = 0;   // position lag smoothing time, s
+  virtual float getLerpSpeedAmt() const = 0;     // lag smoothing time in use, s
+  virtual float getTpPressTime() const = 0;      // game time of the last camera-toggle press, s
   virtual engine::GameObject* getWeaponObj() const = 0;
   // --- written by the kit ---
-  virtual void setConstantLooking(bool on) = 0;              // third person keeps the body turned with the view
+  virtual void setConstantLooking(bool on) = 0;  // third person keeps the body turned with the view
   virtual void setPlayerModelObj(engine::GameObject* model) = 0;
-  virtual void resetCameraAnglesAnim() = 0;                  // animated camera angles back to zero
-  virtual void setMovingTime(float time) = 0;                // the player was moved by force at `time`
-  virtual void setViewUnderwater(bool underwater) = 0;       // the eye is under water
+  virtual void resetCameraAnglesAnim() = 0;             // animated camera angles back to zero
+  virtual void setMovingTime(float time) = 0;           // the player was moved by force at `time`
+  virtual void setViewUnderwater(bool underwater) = 0;  // the eye is under water
 };
 
 // Something the player's use key acts on (a friendly NPC that follows or stays on command). Found on the

@@ -22,15 +22,15 @@ class KitArrow : public engine::Component, public Usable {
   QV_COMPONENT(KitArrow)
 
  public:
-  glm::vec3 velocity{0.0f};        // m/s while flying
-  float gravity = 9.81f;           // m/s²
+  glm::vec3 velocity{0.0f};  // m/s while flying
+  float gravity = 9.81f;     // m/s²
   float damage = 60.0f;
-  float hitForce = 2.0f;           // N·s into a simulated body that is hit
-  float maxFlightTime = 8.0f;      // s before a miss is removed
+  float hitForce = 2.0f;       // N·s into a simulated body that is hit
+  float maxFlightTime = 8.0f;  // s before a miss is removed
   uint32_t hitMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);
   engine::Ref<engine::GameObject> shooter;
   bool shooterIsPlayer = true;
-  int pickupWeapon = -1;           // weaponOrder position that gets the arrow back; -1 for none
+  int pickupWeapon = -1;  // weaponOrder position that gets the arrow back; -1 for none
 
   // --- state ---
   bool flying = false;

@@ -13,7 +13,8 @@ namespace kit {
 
 const engine::MethodTable& KitBreakable::staticMethods() {
   static const engine::MethodTable t =
-      engine::MethodTable(&engine::Component::staticMethods()).method("applyDamage", static_cast<void (KitBreakable::*)(float)>(&KitBreakable::applyDamage));
+      engine::MethodTable(&engine::Component::staticMethods())
+          .method("applyDamage", static_cast<void (KitBreakable::*)(float)>(&KitBreakable::applyDamage));
   return t;
 }
 

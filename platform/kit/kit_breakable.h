@@ -15,10 +15,10 @@ class KitBreakable : public engine::Component, public DamageReceiver {
 
  public:
   float hitPoints = 50.0f;
-  engine::Ref<engine::GameObject> brokenObj;   // optional; detached from the prop and shown when it breaks
-  engine::audio::ClipPtr breakSound;           // played by an AudioSource on brokenObj if it has one
-  float pieceForce = 2.0f;                     // N·s per kg along the killing hit's direction
-  bool explodeOnBreak = false;                 // also shows the player's explosion effect
+  engine::Ref<engine::GameObject> brokenObj;  // optional; detached from the prop and shown when it breaks
+  engine::audio::ClipPtr breakSound;          // played by an AudioSource on brokenObj if it has one
+  float pieceForce = 2.0f;                    // N·s per kg along the killing hit's direction
+  bool explodeOnBreak = false;                // also shows the player's explosion effect
 
   bool broken = false;
 

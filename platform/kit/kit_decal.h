@@ -20,9 +20,9 @@ class KitDecal : public engine::Component {
   QV_COMPONENT(KitDecal)
 
  public:
-  float lifetime = 20.0f;  // s on the surface before it goes back to the pool
-  int poolIndex = -1;      // the KitObjectPool index it came from; -1 destroys it instead
-  float placedTime = 0.0f; // game time it was last placed, s
+  float lifetime = 20.0f;   // s on the surface before it goes back to the pool
+  int poolIndex = -1;       // the KitObjectPool index it came from; -1 destroys it instead
+  float placedTime = 0.0f;  // game time it was last placed, s
 
   // Places a decal of pool `poolIndex` at `point` facing out along `normal`, stuck to `surface` (or the scene
   // root when null). Returns the decal, or null when the pool cannot give one.

@@ -11,8 +11,8 @@ class KitFallingProp : public engine::Component, public DamageReceiver {
   QV_COMPONENT(KitFallingProp)
 
  public:
-  float hitPoints = 30.0f;   // damage it takes before it falls
-  float hitForce = 1.0f;     // N·s per kg along the killing hit
+  float hitPoints = 30.0f;  // damage it takes before it falls
+  float hitForce = 1.0f;    // N·s per kg along the killing hit
   bool fallen = false;
 
   void applyDamage(const DamageInfo& hit) override;

@@ -12,9 +12,9 @@ class KitGrenade : public engine::Component {
   QV_COMPONENT(KitGrenade)
 
  public:
-  float fuseTime = 3.0f;                 // s
-  BlastDef blast;                        // centre is taken from the grenade when it goes off
-  engine::Ref<KitImpactEffects> effects; // shows the explosion; without one the blast still hurts
+  float fuseTime = 3.0f;                  // s
+  BlastDef blast;                         // centre is taken from the grenade when it goes off
+  engine::Ref<KitImpactEffects> effects;  // shows the explosion; without one the blast still hurts
   engine::Ref<engine::GameObject> thrower;
   bool exploded = false;
 

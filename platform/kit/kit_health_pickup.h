@@ -17,9 +17,9 @@ class KitHealthPickup : public engine::Component, public Usable {
 
  public:
   float healthToAdd = 50.0f;
-  float pickupRadius = 0.6f;        // m
-  bool pickUpOnTouch = true;        // walking into it picks it up; otherwise only the use key does
-  bool onlyWhenHurt = false;        // leave it lying while the player is at full health
+  float pickupRadius = 0.6f;           // m
+  bool pickUpOnTouch = true;           // walking into it picks it up; otherwise only the use key does
+  bool onlyWhenHurt = false;           // leave it lying while the player is at full health
   engine::audio::ClipPtr pickupSound;  // played by the player's AudioSource if it has one
 
   bool pickedUp = false;

@@ -19,10 +19,10 @@ namespace kit {
 // A blast that hurts: what grenades and mines set off (the game's explosive props run their own).
 struct BlastDef {
   glm::vec3 centre{0.0f};
-  float radius = 7.0f;           // m, > 0
-  float damage = 150.0f;         // at the centre; falls off linearly to 0 at the radius
-  float force = 12.0f;           // N·s per kg of a simulated body at the centre
-  float upwardsModifier = 3.0f;  // m the push centre is lowered, so bodies are lifted
+  float radius = 7.0f;                            // m, > 0
+  float damage = 150.0f;                          // at the centre; falls off linearly to 0 at the radius
+  float force = 12.0f;                            // N·s per kg of a simulated body at the centre
+  float upwardsModifier = 3.0f;                   // m the push centre is lowered, so bodies are lifted
   uint32_t layerMask = 0xFFFFFFFFu & ~(1u << 2);  // what the blast looks for
   engine::GameObject* attacker = nullptr;
   bool attackerIsPlayer = false;
@@ -38,13 +38,13 @@ class KitImpactEffects : public engine::Component {
   QV_COMPONENT(KitImpactEffects)
 
  public:
-  engine::Prefab explosionPrefab;   // the short-lived effect object; empty makes a bare one named "Explosion"
-  float effectLifetime = 2.0f;      // s before the effect object is destroyed
+  engine::Prefab explosionPrefab;         // the short-lived effect object; empty makes a bare one named "Explosion"
+  float effectLifetime = 2.0f;            // s before the effect object is destroyed
   engine::audio::ClipPtr explosionSound;  // played by the effect object when set (needs an AudioSystem)
   float soundVolume = 1.0f;
-  float soundMaxDistance = 80.0f;   // m
-  float pushForce = 6.0f;           // N·s per kg of simulated bodies at the centre; 0 pushes nothing
-  float pushRadius = 5.0f;          // m
+  float soundMaxDistance = 80.0f;  // m
+  float pushForce = 6.0f;          // N·s per kg of simulated bodies at the centre; 0 pushes nothing
+  float pushRadius = 5.0f;         // m
   uint32_t pushMask = 0xFFFFFFFFu;
 
   // --- state ---

@@ -10,11 +10,11 @@ namespace kit {
 // What the player asks for this frame. Front ends (keyboard, touch, bots, tests) fill one of these; the
 // press edges are worked out by KitInput from one frame to the next.
 struct InputCommands {
-  float moveX = 0.0f;  // strafe, -1 left .. 1 right
-  float moveY = 0.0f;  // walk, -1 back .. 1 forward
-  float lookX = 0.0f;  // yaw delta this frame, mouse units (KitMouseLook's sensitivity turns them into degrees)
-  float lookY = 0.0f;  // pitch delta this frame, positive looks up
-  float scroll = 0.0f; // the "Mouse Scroll Wheel" axis
+  float moveX = 0.0f;   // strafe, -1 left .. 1 right
+  float moveY = 0.0f;   // walk, -1 back .. 1 forward
+  float lookX = 0.0f;   // yaw delta this frame, mouse units (KitMouseLook's sensitivity turns them into degrees)
+  float lookY = 0.0f;   // pitch delta this frame, positive looks up
+  float scroll = 0.0f;  // the "Mouse Scroll Wheel" axis
   bool fire = false;
   bool zoom = false;
   bool reload = false;
@@ -54,7 +54,7 @@ class KitInput : public engine::Component {
  public:
   InputSource source = InputSource::Devices;
   KeyBindings bindings;
-  InputCommands script;  // read when source is Script
+  InputCommands script;      // read when source is Script
   bool inputEnabled = true;  // false: everything reads as released and zero (menus, death)
 
   // --- this frame's state (held flags, press edges, axes) ---
@@ -75,7 +75,10 @@ class KitInput : public engine::Component {
   // Reads the source once per frame; later calls in the same frame do nothing.
   void refresh();
   // The commands this frame as read (before edges).
-  const InputCommands& current() { refresh(); return now_; }
+  const InputCommands& current() {
+    refresh();
+    return now_;
+  }
 
   void useScript() { source = InputSource::Script; }
   void useDevices() { source = InputSource::Devices; }

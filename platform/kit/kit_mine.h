@@ -15,14 +15,14 @@ class KitMine : public engine::Component, public DamageReceiver {
   QV_COMPONENT(KitMine)
 
  public:
-  float triggerRadius = 0.8f;      // m
+  float triggerRadius = 0.8f;                      // m
   uint32_t triggerMask = (1u << 11) | (1u << 13);  // the player's body and NPC bodies
-  float armTime = 0.5f;            // s after start before stepping on it counts
-  float fuseDelay = 0.25f;         // s from being set off to the blast
-  float blastRadius = 5.0f;        // m
+  float armTime = 0.5f;                            // s after start before stepping on it counts
+  float fuseDelay = 0.25f;                         // s from being set off to the blast
+  float blastRadius = 5.0f;                        // m
   float blastDamage = 200.0f;
-  float blastForce = 10.0f;        // N·s per kg at the centre
-  bool playerMine = false;         // laid by the player: its blast counts as the player's
+  float blastForce = 10.0f;  // N·s per kg at the centre
+  bool playerMine = false;   // laid by the player: its blast counts as the player's
 
   bool triggered = false;
   bool exploded = false;

@@ -18,25 +18,25 @@ class KitMouseLook : public engine::Component {
 
  public:
   // --- set on the scene object ---
-  engine::Ref<KitInput> input;      // found on the player body at start when empty
-  float sensitivity = 2.0f;         // degrees per unit of the look axes
-  float minPitch = -85.0f;          // degrees, positive looks up
+  engine::Ref<KitInput> input;  // found on the player body at start when empty
+  float sensitivity = 2.0f;     // degrees per unit of the look axes
+  float minPitch = -85.0f;      // degrees, positive looks up
   float maxPitch = 85.0f;
-  float recoilReturnSpeed = 8.0f;   // fraction of the recoil taken back per second (exponential)
+  float recoilReturnSpeed = 8.0f;  // fraction of the recoil taken back per second (exponential)
 
   // --- state (the camera writes several of these) ---
-  bool thirdPerson = false;         // the camera orbits; do not turn the transform
-  bool idleRotate = false;          // third-person free look around an idle player
-  float yaw = 0.0f;                 // degrees, positive turns right
-  float pitch = 0.0f;               // degrees, positive looks up
-  float recoilY = 0.0f;             // vertical recoil, degrees (added to pitch)
-  float recoilX = 0.0f;             // horizontal recoil, degrees (added to yaw)
-  float horizontalDelta = 0.0f;     // yaw change of the last frame, degrees
-  float verticalDelta = 0.0f;       // pitch change of the last frame, degrees
-  glm::quat yawRotation{1.0f, 0.0f, 0.0f, 0.0f};    // stored rotations, rebuilt from yaw and pitch each frame
+  bool thirdPerson = false;                       // the camera orbits; do not turn the transform
+  bool idleRotate = false;                        // third-person free look around an idle player
+  float yaw = 0.0f;                               // degrees, positive turns right
+  float pitch = 0.0f;                             // degrees, positive looks up
+  float recoilY = 0.0f;                           // vertical recoil, degrees (added to pitch)
+  float recoilX = 0.0f;                           // horizontal recoil, degrees (added to yaw)
+  float horizontalDelta = 0.0f;                   // yaw change of the last frame, degrees
+  float verticalDelta = 0.0f;                     // pitch change of the last frame, degrees
+  glm::quat yawRotation{1.0f, 0.0f, 0.0f, 0.0f};  // stored rotations, rebuilt from yaw and pitch each frame
   glm::quat pitchRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};   // base orientation the view turns in
-  float lastMovedTime = 0.0f;       // game time the look input last moved the view, s
+  glm::quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};  // base orientation the view turns in
+  float lastMovedTime = 0.0f;                      // game time the look input last moved the view, s
 
   // Kicks the view: `up` degrees of pitch, `side` degrees of yaw.
   void addRecoil(float up, float side);

@@ -19,9 +19,9 @@ bool contains(const std::vector<engine::Ref<engine::GameObject>>& list, const en
 }
 
 void eraseObject(std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* go) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const engine::Ref<engine::GameObject>& r) { return r.get() == go; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const engine::Ref<engine::GameObject>& r) { return r.get() == go; }),
+      list.end());
 }
 
 }  // namespace

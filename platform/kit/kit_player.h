@@ -35,19 +35,19 @@ class KitPlayer : public engine::Component, public DamageReceiver {
   float hitPoints = 100.0f;
   float maximumHitPoints = 100.0f;
   bool invulnerable = false;
-  engine::Ref<engine::GameObject> weaponObj;       // carries KitWeaponHolder and KitWeaponSway
-  engine::Ref<engine::GameObject> cameraPivot;     // carries KitMouseLook and KitCameraAnims; the view
-  engine::Ref<KitImpactEffects> effects;           // the explosion effect the world's props and grenades use
-  engine::Ref<engine::GameObject> useReticle;      // switched on while the use ray rests on something usable
-  float useRange = 2.5f;                           // m, > 0
+  engine::Ref<engine::GameObject> weaponObj;    // carries KitWeaponHolder and KitWeaponSway
+  engine::Ref<engine::GameObject> cameraPivot;  // carries KitMouseLook and KitCameraAnims; the view
+  engine::Ref<KitImpactEffects> effects;        // the explosion effect the world's props and grenades use
+  engine::Ref<engine::GameObject> useReticle;   // switched on while the use ray rests on something usable
+  float useRange = 2.5f;                        // m, > 0
   uint32_t useLayerMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // what the use ray tests (not the player)
   bool detachRoot = false;  // take the body out of its container object at start (root-detached)
 
   // --- state ---
-  bool zoomed = false;         // aiming down the sights (the zoom input held with a weapon that aims)
-  bool rootDetached = false;   // the body was taken out of its container object at start
-  bool dead = false;           // the death routine has run for the current fall below 1
-  int deathCount = 0;          // times the death routine has run
+  bool zoomed = false;        // aiming down the sights (the zoom input held with a weapon that aims)
+  bool rootDetached = false;  // the body was taken out of its container object at start
+  bool dead = false;          // the death routine has run for the current fall below 1
+  int deathCount = 0;         // times the death routine has run
   bool useReticleVisible = false;
   float lastDamageTime = -10.0f;  // game time of the last damage taken, s
   float painAmount = 0.0f;        // 0..1 screen pain, decays; smaller in third person

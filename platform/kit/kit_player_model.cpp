@@ -49,6 +49,8 @@ void KitPlayerModel::lateUpdate() {
     show = cam->isThirdPersonActive() || (now >= cam->getTpPressTime() && now < cam->getTpPressTime() + 0.05f);
   }
   if (!show && modelVisible && now < switchTime + hideDelay) show = true;
+  // Aiming from the eye with the camera dropped to first person: the body would fill the view.
+  if (cam != nullptr && cam->isAimFirstPerson()) show = false;
   showModel(show);
 
   engine::GameObject* model = modelObj.get();

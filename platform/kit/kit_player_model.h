@@ -18,14 +18,14 @@ class KitPlayerModel : public engine::Component {
  public:
   engine::Ref<engine::GameObject> modelObj;  // the visible model; a different object from this component's
   engine::Ref<KitPlayer> player;             // found at start when empty
-  bool constantLooking = false;  // third person: keep the body turned with the view even when idle
-  float turnSpeed = 10.0f;       // how fast the model turns toward the move direction, per second
-  float hideDelay = 0.05f;       // s after switchTime before the model hides in first person
+  bool constantLooking = false;              // third person: keep the body turned with the view even when idle
+  float turnSpeed = 10.0f;                   // how fast the model turns toward the move direction, per second
+  float hideDelay = 0.05f;                   // s after switchTime before the model hides in first person
 
   // --- state ---
   float switchTime = -10.0f;  // written by the camera when its return to first person completes
   bool modelVisible = false;
-  float modelYaw = 0.0f;      // world yaw of the model, degrees
+  float modelYaw = 0.0f;  // world yaw of the model, degrees
 
  protected:
   void start() override;

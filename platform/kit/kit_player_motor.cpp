@@ -28,8 +28,8 @@ class PhysicsMotorWorld final : public MotorWorld {
   PhysicsMotorWorld(engine::physics::PhysicsWorld& world, const engine::physics::QueryFilter& filter)
       : world_(world), filter_(filter) {}
 
-  bool castCapsule(const glm::vec3& bottom, const glm::vec3& top, float radius, const glm::vec3& dir,
-                   float maxDistance, SweepHit& hit) override {
+  bool castCapsule(const glm::vec3& bottom, const glm::vec3& top, float radius, const glm::vec3& dir, float maxDistance,
+                   SweepHit& hit) override {
     const glm::vec3 seg = top - bottom;
     const float len = glm::length(seg);
     const int count = len < 1e-4f ? 1 : static_cast<int>(std::ceil(len / (radius * 0.75f))) + 1;
@@ -158,8 +158,7 @@ void KitPlayerMotor::publish() {
   leanAmt = state_.leanAmt;
   leanPos = state_.leanPos;
   velocity = state_.velocity;
-  if (engine::GameObject* lean = leanObj.get())
-    lean->transform().setLocalPosition(glm::vec3(leanPos, midPos, 0.0f));
+  if (engine::GameObject* lean = leanObj.get()) lean->transform().setLocalPosition(glm::vec3(leanPos, midPos, 0.0f));
 }
 
 void KitPlayerMotor::update() {
@@ -213,8 +212,10 @@ void KitPlayerMotor::update() {
   if (!idleOrbit) transform().setRotation(engine::math::euler(0.0f, cmd.yaw, 0.0f));
 
   sidewaysInput = cmd.move.x;
-  if (before != state_.stance) cameraDampSpeed = std::max(cameraDampSpeed, 0.15f);
-  else cameraDampSpeed = engine::math::moveTowards(cameraDampSpeed, dampBase_, dt * 0.2f);
+  if (before != state_.stance)
+    cameraDampSpeed = std::max(cameraDampSpeed, 0.15f);
+  else
+    cameraDampSpeed = engine::math::moveTowards(cameraDampSpeed, dampBase_, dt * 0.2f);
   applyCapsuleShape();
   publish();
 

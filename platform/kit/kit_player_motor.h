@@ -26,30 +26,30 @@ class KitPlayerMotor : public engine::Component {
  public:
   MotorSettings settings;
   uint32_t collisionMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // layers the body collides with
-  bool crouchToggles = true;   // the crouch and prone commands toggle (touch style) rather than hold
-  float fallDamageSpeed = 14.0f;   // landing faster than this (m/s) hurts the player...
+  bool crouchToggles = true;         // the crouch and prone commands toggle (touch style) rather than hold
+  float fallDamageSpeed = 14.0f;     // landing faster than this (m/s) hurts the player...
   float fallDamagePerSpeed = 10.0f;  // ...by this many hit points per m/s above it
 
   // --- state the camera and the NPCs read ---
-  float dropTime = 0.0f;          // game time the body was last placed in the level (start, teleport), s
-  float fallingDistance = 0.0f;   // drop since the top of the current time off the ground, m; 0 on the ground
-  float midPos = 0.7f;            // head height target: the eye above the body origin for the stance, m
-  float cameraDampSpeed = 0.1f;   // smoothing time the camera uses for the head height, s
+  float dropTime = 0.0f;         // game time the body was last placed in the level (start, teleport), s
+  float fallingDistance = 0.0f;  // drop since the top of the current time off the ground, m; 0 on the ground
+  float midPos = 0.7f;           // head height target: the eye above the body origin for the stance, m
+  float cameraDampSpeed = 0.1f;  // smoothing time the camera uses for the head height, s
   bool moving = false;
-  float sidewaysInput = 0.0f;     // strafe input this frame, -1..1
+  float sidewaysInput = 0.0f;               // strafe input this frame, -1..1
   engine::Ref<engine::GameObject> mainObj;  // the body's container (its parent at start) unless root-detached
   engine::Ref<engine::CapsuleCollider> capsule;
-  float capsuleHeight = 2.0f;     // current capsule height, m
+  float capsuleHeight = 2.0f;  // current capsule height, m
   bool crouched = false;
   bool prone = false;
   bool sprinting = false;
   bool jumping = false;
   bool swimming = false;
   bool grounded = false;
-  engine::Ref<engine::GameObject> leanObj;             // at the leaning eye; NPCs aim at it while the player leans
+  engine::Ref<engine::GameObject> leanObj;  // at the leaning eye; NPCs aim at it while the player leans
   engine::Ref<engine::SphereCollider> leanCollider;
-  float leanAmt = 0.0f;           // signed lean, -1 left .. 1 right
-  float leanPos = 0.0f;           // sideways eye offset, m
+  float leanAmt = 0.0f;  // signed lean, -1 left .. 1 right
+  float leanPos = 0.0f;  // sideways eye offset, m
   glm::vec3 velocity{0.0f};
 
   const MotorState& state() const { return state_; }

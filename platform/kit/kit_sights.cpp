@@ -24,10 +24,14 @@ void KitSights::update() {
   const KitPlayer* player = gameObject().getComponent<KitPlayer>();
   float factor = 1.0f;
   if (motor != nullptr) {
-    if (motor->swimming) factor = swimBobFactor;
-    else if (motor->prone) factor = proneBobFactor;
-    else if (motor->crouched) factor = crouchBobFactor;
-    else if (motor->sprinting) factor = sprintBobFactor;
+    if (motor->swimming)
+      factor = swimBobFactor;
+    else if (motor->prone)
+      factor = proneBobFactor;
+    else if (motor->crouched)
+      factor = crouchBobFactor;
+    else if (motor->sprinting)
+      factor = sprintBobFactor;
   }
   if (player != nullptr && player->zoomed) factor *= zoomBobFactor;
   const float ease = 1.0f - std::exp(-bobEaseSpeed * dt);

@@ -15,16 +15,16 @@ class KitSights : public engine::Component {
 
  public:
   // --- set on the scene object ---
-  glm::vec2 walkPositionBob{0.03f, 0.045f};   // m of camera position bob at walking speed (side, up)
-  glm::vec3 walkAngleBob{0.05f, 0.07f, 0.04f}; // scale of the animated angles (yaw, pitch, roll)
+  glm::vec2 walkPositionBob{0.03f, 0.045f};     // m of camera position bob at walking speed (side, up)
+  glm::vec3 walkAngleBob{0.05f, 0.07f, 0.04f};  // scale of the animated angles (yaw, pitch, roll)
   float sprintBobFactor = 1.6f;
   float crouchBobFactor = 0.6f;
   float proneBobFactor = 0.4f;
   float swimBobFactor = 0.3f;
   float zoomBobFactor = 0.2f;
-  float bobEaseSpeed = 6.0f;      // how fast the amounts follow the stance (per second, exponential)
-  float swayPerLook = 0.08f;      // sway per degree of look change
-  float swayReturnSpeed = 6.0f;   // per second, exponential
+  float bobEaseSpeed = 6.0f;     // how fast the amounts follow the stance (per second, exponential)
+  float swayPerLook = 0.08f;     // sway per degree of look change
+  float swayReturnSpeed = 6.0f;  // per second, exponential
 
   // --- read by the camera ---
   glm::vec2 cameraPositionBobAmt{0.0f};  // x sideways, y up
@@ -39,7 +39,7 @@ class KitSights : public engine::Component {
   float swaySide = 0.0f;   // -1..1, from turning
   float swayRaise = 0.0f;  // -1..1, from looking up and down
   // --- written by the camera ---
-  float jumpAmt = 0.0f;    // landing dip, m (the held weapon dips with it)
+  float jumpAmt = 0.0f;  // landing dip, m (the held weapon dips with it)
 
  protected:
   void update() override;

@@ -158,7 +158,6 @@ bool KitWeapon::meleeSwing() {
   const KitWeaponHolder* h = holder();
   if (h == nullptr || h->switching) return false;
   nextMeleeTime_ = now + std::max(meleeCooldown, meleeDelay);
-  meleeStart_ = now;
   meleeSwingDelay = std::max(meleeDelay, 1e-3f);
   return true;
 }
@@ -224,8 +223,10 @@ void KitWeapon::update() {
   switch (kind) {
     case WeaponKind::Hitscan:
       if (automatic ? in->fireHold : in->firePress) {
-        if (bulletsLeft > 0) fire();
-        else if (ammo > 0) reload();
+        if (bulletsLeft > 0)
+          fire();
+        else if (ammo > 0)
+          reload();
       }
       if (in->meleePress) meleeSwing();
       break;

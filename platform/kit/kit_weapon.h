@@ -25,49 +25,48 @@ class KitWeapon : public engine::Component {
  public:
   // --- set on the scene object ---
   WeaponKind kind = WeaponKind::Hitscan;
-  bool haveWeapon = false;        // the player carries it and can select it
-  int bulletsPerClip = 30;        // rounds a full clip holds, >= 1
-  int bulletsLeft = 30;           // rounds in the clip
-  int ammo = 90;                  // reserve ammunition
-  int maxAmmo = 999;              // reserve cap
-  float damage = 25.0f;           // hit points per bullet (per pellet)
-  int projectileCount = 1;        // pellets per shot, >= 1
-  float range = 200.0f;           // m
-  float fireRate = 8.0f;          // shots per second, > 0
-  bool automatic = true;          // fires while held; otherwise once per press
-  float spread = 0.5f;            // degrees of random deviation per shot
-  float zoomSpread = 0.1f;        // while zoomed
-  float hitForce = 3.0f;          // N·s pushed into a simulated body that is hit
-  float reloadTime = 1.8f;        // s
-  float readyTime = 0.6f;         // s after a switch before it can fire (or the camera aims with it)
-  float recoilUp = 1.2f;          // degrees of view kick per shot
-  float recoilSide = 0.4f;        // degrees of random sideways kick
-  bool canZoom = true;            // the zoom input aims down the sights
-  bool silentShots = false;       // fires silently: NPCs do not hear it
+  bool haveWeapon = false;                   // the player carries it and can select it
+  int bulletsPerClip = 30;                   // rounds a full clip holds, >= 1
+  int bulletsLeft = 30;                      // rounds in the clip
+  int ammo = 90;                             // reserve ammunition
+  float damage = 25.0f;                      // hit points per bullet (per pellet)
+  int projectileCount = 1;                   // pellets per shot, >= 1
+  float range = 200.0f;                      // m
+  float fireRate = 8.0f;                     // shots per second, > 0
+  bool automatic = true;                     // fires while held; otherwise once per press
+  float spread = 0.5f;                       // degrees of random deviation per shot
+  float zoomSpread = 0.1f;                   // while zoomed
+  float hitForce = 3.0f;                     // N·s pushed into a simulated body that is hit
+  float reloadTime = 1.8f;                   // s
+  float readyTime = 0.6f;                    // s after a switch before it can fire (or the camera aims with it)
+  float recoilUp = 1.2f;                     // degrees of view kick per shot
+  float recoilSide = 0.4f;                   // degrees of random sideways kick
+  bool canZoom = true;                       // the zoom input aims down the sights
+  bool silentShots = false;                  // fires silently: NPCs do not hear it
   bool aimFirstPersonInThirdPerson = false;  // the camera drops to first person to aim with it
   uint32_t hitMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // what bullets hit (not the player's own layer)
   // Melee
-  float meleeDelay = 0.25f;       // s from the press to the blow
-  float meleeRange = 1.6f;        // m
+  float meleeDelay = 0.25f;  // s from the press to the blow
+  float meleeRange = 1.6f;   // m
   float meleeDamage = 50.0f;
-  float meleeCooldown = 0.6f;     // s between swings
+  float meleeCooldown = 0.6f;  // s between swings
   // Thrown
-  float throwSpeed = 14.0f;       // m/s along the view, plus a little upwards
-  float fuseTime = 3.0f;          // s after the throw
-  float pullTime = 0.35f;         // s between the press and the throw
-  float blastRadius = 7.0f;       // m
-  float blastDamage = 150.0f;     // at the centre, falling off linearly
-  float blastForce = 12.0f;       // N·s per kg of a body at the centre
-  float grenadeMass = 0.4f;       // kg
+  float throwSpeed = 14.0f;    // m/s along the view, plus a little upwards
+  float fuseTime = 3.0f;       // s after the throw
+  float pullTime = 0.35f;      // s between the press and the throw
+  float blastRadius = 7.0f;    // m
+  float blastDamage = 150.0f;  // at the centre, falling off linearly
+  float blastForce = 12.0f;    // N·s per kg of a body at the centre
+  float grenadeMass = 0.4f;    // kg
   // Effects
-  engine::audio::ClipPtr fireSound;      // played on the holder's audio source, if it has one
-  int decalPool = -1;             // KitObjectPool index of bullet-hole decals; -1 for none
+  engine::audio::ClipPtr fireSound;  // played on the holder's audio source, if it has one
+  int decalPool = -1;                // KitObjectPool index of bullet-hole decals; -1 for none
 
   // --- state ---
   bool reloading = false;
-  float shotStartTime = -10.0f;   // game time of the last shot, s
+  float shotStartTime = -10.0f;       // game time of the last shot, s
   float lastTriggerRelease = -10.0f;  // game time the fire input was last released, s
-  float meleeSwingDelay = 0.0f;   // s left before a swing's blow lands; 0 when not swinging
+  float meleeSwingDelay = 0.0f;       // s left before a swing's blow lands; 0 when not swinging
   int shotsFired = 0;
 
   // Fires one shot now if the weapon can (ready, not reloading, rounds in the clip). True when it fired.
@@ -98,7 +97,6 @@ class KitWeapon : public engine::Component {
   bool hitscan(float damage, float range, float spreadDeg, int rays);
   float nextFireTime_ = 0.0f;
   float nextMeleeTime_ = 0.0f;
-  float meleeStart_ = -1.0f;
   mutable engine::Ref<KitWeaponHolder> holder_;
   friend class KitWeaponHolder;
 };

@@ -81,7 +81,9 @@ engine::Routine KitWeaponHolder::selectWeapon(int position, bool force, bool qui
   if (PlayerCameraLink* cam = hooks::playerCamera()) cam->resetCameraAnglesAnim();
 }
 
-void KitWeaponHolder::selectWeaponByIndex(int position) { startRoutine(selectWeapon(position, false, false), "selectWeapon"); }
+void KitWeaponHolder::selectWeaponByIndex(int position) {
+  startRoutine(selectWeapon(position, false, false), "selectWeapon");
+}
 
 void KitWeaponHolder::selectNextWeapon() {
   const int n = weaponCount();

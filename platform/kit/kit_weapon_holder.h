@@ -27,16 +27,16 @@ class KitWeaponHolder : public engine::Component {
  public:
   // --- set on the scene object ---
   std::vector<engine::Ref<engine::GameObject>> weaponOrder;
-  engine::Ref<KitPlayer> player;   // found in the world at start when left empty
-  float lowerTime = 0.25f;         // s to put a weapon away during a switch
+  engine::Ref<KitPlayer> player;  // found in the world at start when left empty
+  float lowerTime = 0.25f;        // s to put a weapon away during a switch
 
   // --- state ---
-  int currentWeapon = -1;          // position in weaponOrder of the weapon in hand; -1 for none
-  float switchTime = -10.0f;       // game time of the last weapon switch, s
-  bool switching = false;          // a select-weapon routine is running
-  bool offhandThrowActive = false; // an off-hand grenade is being pulled or thrown
-  bool pullingGrenade = false;     // the pin is out; the throw follows
-  bool buyGrenade = true;          // the grenade purchase is armed
+  int currentWeapon = -1;           // position in weaponOrder of the weapon in hand; -1 for none
+  float switchTime = -10.0f;        // game time of the last weapon switch, s
+  bool switching = false;           // a select-weapon routine is running
+  bool offhandThrowActive = false;  // an off-hand grenade is being pulled or thrown
+  bool pullingGrenade = false;      // the pin is out; the throw follows
+  bool buyGrenade = true;           // the grenade purchase is armed
   int grenadePurchases = 0;
 
   // The weapon in hand (null when none, or its object has no KitWeapon).

@@ -20,19 +20,19 @@ class KitWeaponSway : public engine::Component {
   QV_COMPONENT(KitWeaponSway)
 
  public:
-  engine::Ref<KitMouseLook> mouseLook;     // the camera's MouseLookComponent; found at start when empty
-  engine::Ref<KitCameraAnims> cameraAnims; // found at start when empty
-  engine::Ref<KitSights> sights;           // found at start when empty
-  engine::Ref<KitPlayer> player;           // found at start when empty
-  float swayPerDegree = 0.004f;  // m of offset per degree of look change
-  float maxSway = 0.05f;         // m
-  float returnSpeed = 7.0f;      // per second, exponential
-  float bobAmount = 0.012f;      // m of step bob at full walking weight
-  float zoomFactor = 0.2f;       // while aiming
+  engine::Ref<KitMouseLook> mouseLook;      // the camera's MouseLookComponent; found at start when empty
+  engine::Ref<KitCameraAnims> cameraAnims;  // found at start when empty
+  engine::Ref<KitSights> sights;            // found at start when empty
+  engine::Ref<KitPlayer> player;            // found at start when empty
+  float swayPerDegree = 0.004f;             // m of offset per degree of look change
+  float maxSway = 0.05f;                    // m
+  float returnSpeed = 7.0f;                 // per second, exponential
+  float bobAmount = 0.012f;                 // m of step bob at full walking weight
+  float zoomFactor = 0.2f;                  // while aiming
 
   // --- state (the camera writes these) ---
-  float localSide = 0.0f;   // m, positive to the right
-  float localRaise = 0.0f;  // m, positive up
+  float localSide = 0.0f;        // m, positive to the right
+  float localRaise = 0.0f;       // m, positive up
   glm::vec3 basePosition{0.0f};  // the object's local position at start
 
  protected:

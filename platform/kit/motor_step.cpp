@@ -103,18 +103,24 @@ float capsuleTopOffset(const MotorSettings& s, float height) {
 
 float stanceHeight(const MotorSettings& s, Stance stance) {
   switch (stance) {
-    case Stance::Standing: return s.standHeight;
-    case Stance::Crouched: return s.crouchHeight;
-    case Stance::Prone: return s.proneHeight;
+    case Stance::Standing:
+      return s.standHeight;
+    case Stance::Crouched:
+      return s.crouchHeight;
+    case Stance::Prone:
+      return s.proneHeight;
   }
   return s.standHeight;
 }
 
 float stanceEye(const MotorSettings& s, Stance stance) {
   switch (stance) {
-    case Stance::Standing: return s.standEye;
-    case Stance::Crouched: return s.crouchEye;
-    case Stance::Prone: return s.proneEye;
+    case Stance::Standing:
+      return s.standEye;
+    case Stance::Crouched:
+      return s.crouchEye;
+    case Stance::Prone:
+      return s.proneEye;
   }
   return s.standEye;
 }
@@ -156,10 +162,14 @@ MotorState stepMotor(const MotorState& state, const MotorCommand& command, const
   st.sprinting = command.sprint && move.y > 0.1f && st.stance == Stance::Standing && !st.swimming &&
                  (state.grounded || state.sprinting);
   float speed = s.walkSpeed;
-  if (st.swimming) speed = s.swimSpeed;
-  else if (st.stance == Stance::Crouched) speed = s.crouchSpeed;
-  else if (st.stance == Stance::Prone) speed = s.proneSpeed;
-  else if (st.sprinting) speed = s.sprintSpeed;
+  if (st.swimming)
+    speed = s.swimSpeed;
+  else if (st.stance == Stance::Crouched)
+    speed = s.crouchSpeed;
+  else if (st.stance == Stance::Prone)
+    speed = s.proneSpeed;
+  else if (st.sprinting)
+    speed = s.sprintSpeed;
   if (move.y < 0.0f) speed *= s.backwardFactor;
   const glm::vec3 wish = (right * move.x + forward * move.y) * speed;
   const float accel = st.swimming ? s.waterAcceleration : (state.grounded ? s.groundAcceleration : s.airAcceleration);
@@ -268,8 +278,9 @@ MotorState stepMotor(const MotorState& state, const MotorCommand& command, const
   float leanTarget = std::clamp(command.lean, -1.0f, 1.0f);
   if (st.sprinting || (!st.grounded && !st.swimming)) leanTarget = 0.0f;
   const float leanStep = s.leanSpeed * dt;
-  st.leanAmt = std::abs(leanTarget - st.leanAmt) <= leanStep ? leanTarget
-                                                              : st.leanAmt + (leanTarget > st.leanAmt ? leanStep : -leanStep);
+  st.leanAmt = std::abs(leanTarget - st.leanAmt) <= leanStep
+                   ? leanTarget
+                   : st.leanAmt + (leanTarget > st.leanAmt ? leanStep : -leanStep);
   st.midPos = stanceEye(s, st.stance);
   st.leanPos = st.leanAmt * s.leanDistance;
   if (std::abs(st.leanPos) > kTiny) {

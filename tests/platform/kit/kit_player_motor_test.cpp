@@ -130,8 +130,8 @@ TEST_F(Motor, JumpsAndLands) {
 }
 
 TEST_F(Motor, ClimbsLedgesUpToTheStepHeightOnly) {
-  box(world, "Step", {0, 0.15f, 3.0f}, {4, 0.3f, 2});    // 0.3 m: walks up
-  box(world, "Ledge", {0, 0.3f, 8.0f}, {4, 0.6f, 2});    // 0.6 m: a wall to the walker
+  box(world, "Step", {0, 0.15f, 3.0f}, {4, 0.3f, 2});  // 0.3 m: walks up
+  box(world, "Ledge", {0, 0.3f, 8.0f}, {4, 0.6f, 2});  // 0.6 m: a wall to the walker
   input->script.moveY = 1.0f;
   seconds(0.8);
   ASSERT_GT(bodyPosition().z, 2.0f);

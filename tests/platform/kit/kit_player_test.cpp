@@ -97,8 +97,10 @@ TEST_F(PlayerTest, DeathHooksAreEachCalledOnlyIfPresent) {
     bool survival;
     std::vector<std::string> expected;
   };
-  const std::vector<Case> cases = {
-      {true, false, {"mission"}}, {false, true, {"survival"}}, {false, false, {}}, {true, true, {"mission", "survival"}}};
+  const std::vector<Case> cases = {{true, false, {"mission"}},
+                                   {false, true, {"survival"}},
+                                   {false, false, {}},
+                                   {true, true, {"mission", "survival"}}};
   for (const Case& c : cases) {
     kit::hooks::clear();
     calls.clear();

@@ -6,7 +6,9 @@
 #include "platform/kit/kit_falling_prop.h"
 #include "platform/kit/kit_impact_effects.h"
 #include "platform/kit/kit_mine.h"
+#include "platform/kit/kit_player_model.h"
 #include "platform/kit/kit_recenter.h"
+#include "platform/kit/kit_water_zone.h"
 #include "platform/kit/kit_weapon_sway.h"
 #include "tests/platform/kit/kit_rig.h"
 
@@ -149,6 +151,43 @@ TEST_F(Props, RecentreShiftsTheLoadedWorldBackToTheOrigin) {
   EXPECT_NEAR(bodyPosition().x, 0.0f, 0.05f);
   EXPECT_NEAR(marker.transform().position().x, 10.0f, 0.05f);
   EXPECT_GT(recenter.lastRecenterTime, 0.0f);
+}
+
+TEST_F(Props, ThePlayerModelShowsInThirdPersonAndTurnsWithTheMovement) {
+  auto& cam = world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
+  kit::hooks::setPlayerCamera(&cam);
+  engine::GameObject& model = world.createObject("Soldier", body);
+  auto& playerModel = body->addComponent<kit::KitPlayerModel>();
+  playerModel.modelObj = &model;
+  frames(2);
+  EXPECT_EQ(cam.modelObj, &model);
+  EXPECT_FALSE(model.activeSelf());
+  cam.thirdPerson = true;
+  frames(1);
+  EXPECT_TRUE(model.activeSelf());
+  look->yaw = 90.0f;  // walk to the right of the model's facing
+  input->script.moveY = 1.0f;
+  seconds(1.0);
+  EXPECT_NEAR(playerModel.modelYaw, 90.0f, 2.0f);
+  cam.aimFirstPerson = true;
+  cam.thirdPerson = false;
+  frames(1);
+  EXPECT_FALSE(model.activeSelf());
+}
+
+TEST_F(Props, TheCameraHearsOfTeleportsAndOfTheEyeGoingUnderWater) {
+  auto& cam = world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
+  kit::hooks::setPlayerCamera(&cam);
+  engine::GameObject& pool = world.createObject("Water");
+  pool.transform().setPosition({0, 2.0f, 20.0f});
+  pool.addComponent<kit::KitWaterZone>().size = {6, 4, 6};  // surface at y = 4, over the head
+  frames(3);
+  EXPECT_FALSE(cam.underwater);
+  motor->teleport({0, 1.0f, 20.0f});
+  EXPECT_FLOAT_EQ(cam.movingTime, world.time().time());
+  EXPECT_FLOAT_EQ(motor->dropTime, world.time().time());
+  frames(2);
+  EXPECT_TRUE(cam.underwater);
 }
 
 }  // namespace

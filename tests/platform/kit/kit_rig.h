@@ -126,4 +126,38 @@ inline const engine::MethodTable& Target::staticMethods() {
   return t;
 }
 
+// The game's camera as the kit sees it, with flags a test sets.
+class CameraStandIn : public engine::Component, public kit::PlayerCameraLink {
+  QV_COMPONENT(CameraStandIn)
+ public:
+  bool thirdPerson = false;
+  bool aimFirstPerson = false;
+  bool rotating = false;
+  float tpPressTime = -10.0f;
+  int angleResets = 0;
+  float movingTime = -10.0f;
+  bool underwater = false;
+  engine::GameObject* modelObj = nullptr;
+  bool constantLooking = false;
+  bool isThirdPersonActive() const override { return thirdPerson; }
+  bool isAimFirstPerson() const override { return aimFirstPerson; }
+  bool isRotating() const override { return rotating; }
+  float getZoomDistance() const override { return thirdPerson ? 6.5f : 0.0f; }
+  float getCurrentDistance() const override { return 0.0f; }
+  float getCamSmoothSpeed() const override { return 0.075f; }
+  float getLerpSpeedAmt() const override { return 0.075f; }
+  float getTpPressTime() const override { return tpPressTime; }
+  engine::GameObject* getWeaponObj() const override { return nullptr; }
+  void setConstantLooking(bool on) override { constantLooking = on; }
+  void setPlayerModelObj(engine::GameObject* model) override { modelObj = model; }
+  void resetCameraAnglesAnim() override { ++angleResets; }
+  void setMovingTime(float time) override { movingTime = time; }
+  void setViewUnderwater(bool on) override { underwater = on; }
+};
+
+inline const engine::MethodTable& CameraStandIn::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
 }  // namespace kittest

@@ -266,31 +266,6 @@ const engine::MethodTable& Shop::staticMethods() {
   return t;
 }
 
-class Camera : public engine::Component, public kit::PlayerCameraLink {
-  QV_COMPONENT(Camera)
- public:
-  bool rotating = false;
-  int angleResets = 0;
-  bool isThirdPersonActive() const override { return false; }
-  bool isAimFirstPerson() const override { return false; }
-  bool isRotating() const override { return rotating; }
-  float getZoomDistance() const override { return 0; }
-  float getCurrentDistance() const override { return 0; }
-  float getCamSmoothSpeed() const override { return 0.075f; }
-  float getLerpSpeedAmt() const override { return 0.075f; }
-  float getTpPressTime() const override { return -10; }
-  engine::GameObject* getWeaponObj() const override { return nullptr; }
-  void setConstantLooking(bool) override {}
-  void setPlayerModelObj(engine::GameObject*) override {}
-  void resetCameraAnglesAnim() override { ++angleResets; }
-  void setMovingTime(float) override {}
-  void setViewUnderwater(bool) override {}
-};
-const engine::MethodTable& Camera::staticMethods() {
-  static const engine::MethodTable t(&engine::Component::staticMethods());
-  return t;
-}
-
 TEST_F(Grenades, APurchaseShowsTheShopsCashLabelAndHidesItsReloadButton) {
   auto& shop = world.createObject("BulletShop").addComponent<Shop>();
   shop.label = &world.createObject("CashAni");
@@ -305,7 +280,7 @@ TEST_F(Grenades, APurchaseShowsTheShopsCashLabelAndHidesItsReloadButton) {
 }
 
 TEST_F(Grenades, NoPurchaseWhileTheThirdPersonOrbitIsHeld) {
-  auto& cam = world.createObject("Main Camera").addComponent<Camera>();
+  auto& cam = world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
   kit::hooks::setPlayerCamera(&cam);
   cam.rotating = true;
   engine::Prefs::setInt("TotalCash", 300);
