@@ -1,0 +1,61 @@
+// The video result dialog.
+#include "game/monetisation/video_popup.h"
+
+#include "game/flow/prefs_keys.h"
+#include "game/monetisation/ad_mediation_manager.h"
+#include "game/monetisation/reward_dispatch.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/store/prefs.h"
+
+namespace game {
+namespace {
+engine::Ref<videoPopup>& cached() {
+  static engine::Ref<videoPopup> instance;
+  return instance;
+}
+}  // namespace
+
+const engine::MethodTable& videoPopup::staticMethods() {
+  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods())
+                                           .method("congrats", &videoPopup::congrats)
+                                           .method("adNotComplt", &videoPopup::adNotComplt)
+                                           .method("adFaild", &videoPopup::adFaild);
+  return t;
+}
+
+videoPopup* videoPopup::Instance() {
+  if (!cached()) {
+    if (engine::World* w = engine::World::current()) cached() = w->findObjectOfType<videoPopup>();
+  }
+  return cached().get();
+}
+
+void videoPopup::awake() {
+  gameObject().name = "videoPopup";
+  world().dontDestroyOnLoad(gameObject());
+}
+
+void videoPopup::onEnable() {
+  AdMediationManager* ads = AdMediationManager::Instance();
+  if (ads == nullptr) return;
+  ads->GetRewardVerify(std::string(kRewardFreeCoin));
+  ads->ShowRewardedVideoInterstitial();
+}
+
+void videoPopup::congrats() {
+  heading_Dialouge->text = "Congrats";
+  description_Dialouge->text = "100 Coins Rewarded Succesfully!";
+  engine::Prefs::setInt(keys::kTotalCash, engine::Prefs::getInt(keys::kTotalCash) + 100);
+}
+
+void videoPopup::adNotComplt() {
+  heading_Dialouge->text = "Try Again";
+  description_Dialouge->text = "Please Complete The Video To Get Your Reward";
+}
+
+void videoPopup::adFaild() {
+  heading_Dialouge->text = "Failed";
+  description_Dialouge->text = "Video Is Not Available Please Try Again Later Thanks!";
+}
+
+}  // namespace game
