@@ -14,9 +14,12 @@
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/runtime/standard_systems.h"
+#include "platform/ads/ad_sdk_access.h"
+#include "platform/ads/local_ad_network.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/store/store.h"
+#include "platform/engine/ui/ui_system.h"
 
 #ifdef QV_HAVE_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -82,6 +85,13 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
     prefs[e.key] = v;
   }
   j["prefs"] = prefs;
+  nlohmann::json widgets = nlohmann::json::array();
+  if (const engine::UiSystem* ui = world.system<engine::UiSystem>()) {
+    for (const engine::WidgetInfo& w : ui->widgets()) {
+      widgets.push_back({{"path", w.path}, {"kind", w.kind}, {"text", w.text}, {"interactable", w.interactable}});
+    }
+  }
+  j["widgets"] = widgets;
   j["opened_urls"] = engine::Application::openedUrls();
   j["quit_requested"] = engine::Application::quitRequested();
   return j.dump(2);
@@ -114,6 +124,10 @@ RunResult run(const RunOptions& o) {
   {
     engine::World world({60});
     assembleWorld(world, o.headless);
+    // Our local ad network stands behind the ad SDK interface; made after the reseed so a seeded run
+    // repeats its fills.
+    ads::LocalAdNetwork adNetwork(world, ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless));
+    ads::useAdSdk(&adNetwork);
     if (!o.mode.empty()) {
       startDirectly(world, o);
     } else {

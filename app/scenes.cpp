@@ -3,6 +3,7 @@
 
 #include "game/flow/menu_helpers.h"
 #include "game/flow/splash.h"
+#include "game/monetisation/ad_mediation_manager.h"
 #include "platform/engine/core/world.h"
 
 namespace app {
@@ -20,6 +21,9 @@ void buildSplash(engine::Scene& scene) {
   auto& go = scene.createObject("Splash");
   go.addComponent<game::splash>();
   addAnalyticsBootstrap(scene);
+  // The boot scene loads once per run, so the ad manager it carries (which survives scene loads)
+  // exists exactly once.
+  scene.createObject("Ads").addComponent<game::AdMediationManager>();
 }
 
 void registerScenes(engine::World& world) {

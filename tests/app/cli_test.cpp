@@ -118,3 +118,23 @@ TEST_F(Cli, SameSeedSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+bool hasWidget(const nlohmann::json& r, const std::string& path) {
+  for (const auto& w : r["widgets"])
+    if (w["path"] == path) return true;
+  return false;
+}
+
+TEST_F(Cli, TheBannerShowsWhenTheLocalNetworkFillsItAndNotWithoutFill) {
+  ASSERT_EQ(runQuorvane("play --headless --seconds 4 --seed 3" + data() + " --report " + (dir / "fill.json").string()).code, 0);
+  EXPECT_TRUE(hasWidget(report("fill.json"), "AdOverlay/Banner"));
+  ASSERT_EQ(runQuorvane("play --headless --seconds 4 --seed 3 --set ads.viewer=nofill" + data() + " --report " +
+                        (dir / "nofill.json").string())
+                .code,
+            0);
+  EXPECT_FALSE(hasWidget(report("nofill.json"), "AdOverlay/Banner"));
+}
+
+}  // namespace
