@@ -1,0 +1,66 @@
+// The ammunition shop: the cash and grenade labels, the reload button when the weapon in hand is empty, and
+// 60 reserve rounds for 100 cash or for a rewarded video. A process-wide singleton that survives scene loads.
+#pragma once
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/kit/hooks.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class BulletShop : public engine::Component {
+  QV_COMPONENT(BulletShop)
+
+ public:
+  static constexpr int kReloadPrice = 100;  // cash
+  static constexpr int kReloadRounds = 60;  // reserve rounds per reload
+  static constexpr int kVideoCash = 100;    // credited with a watched ammunition video
+
+  // --- set on the scene object. The shop outlives the gameplay scene these point into: the gameplay
+  // scene's builder points them at its own widgets on every load, and while they are empty (in the menu)
+  // the steps that need them are skipped. ---
+  engine::Ref<engine::GameObject> reloadButton;
+  engine::Ref<engine::Text> totalCashText;
+  engine::Ref<engine::Text> totalCashTextAni;
+  engine::Ref<engine::Text> gernadeText;
+  engine::Ref<engine::GameObject> frageGernade;  // carries the frag grenade's KitWeapon (holder position 10)
+  engine::Ref<engine::GameObject> gernadeAnim;
+  engine::Ref<engine::GameObject> reloadTheGun;  // the shop panel with the video offer
+
+  // The cached shop; when empty (or destroyed) the first active shop in the loaded scenes, then cached.
+  static BulletShop* Instance();
+
+  void reloadThroughCashFun();
+  void Adbutton();
+  // Called by the ad manager's reward dispatch for "reloadBullets".
+  void reloadBullets();
+  void backBtn();
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+
+ private:
+  static engine::Ref<BulletShop> cached_;
+};
+
+// The kit's view of the shop (the grenade purchase switches on the cash label and hides the reload button).
+// A component of its own beside BulletShop, because the kit's accessor names clash with the shop's fields.
+class BulletShopKitLink : public engine::Component, public kit::ShopHook {
+  QV_COMPONENT(BulletShopKitLink)
+
+ public:
+  engine::GameObject* cashSpentLabel() override;
+  engine::GameObject* reloadButton() override;
+
+ private:
+  BulletShop* shop() const;
+};
+
+}  // namespace game
