@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ struct CompletionCase {
   double objectiveAt;  // s after start; < 0: never reported
   double completesAt;  // s after start
 };
+std::ostream& operator<<(std::ostream& os, const CompletionCase& c) { return os << c.name; }
 
 class CompletionTiming : public MissionTest, public ::testing::WithParamInterface<CompletionCase> {};
 
@@ -175,6 +177,7 @@ struct TamperCase {
   int plays;
   int unlockedAfter;
 };
+std::ostream& operator<<(std::ostream& os, const TamperCase& c) { return os << "SelectedLevel " << c.stored; }
 
 class TamperedSelection : public MissionTest, public ::testing::WithParamInterface<TamperCase> {};
 
