@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/flow/level_manager.h"
-#include "platform/engine/base/log.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/nav/nav_geometry.h"
@@ -124,7 +123,7 @@ game::Level buildMissionLevel(engine::GameObject& parent, const MissionLevelDesc
     damage.hitPoints = e.hitPoints;
     damage.bodyLifetime = 5.0f;
     if (const engine::Status bound = damage.deathEvent.bind(manager, "EnemyKilled"); !bound)
-      engine::logError("level '" + level.name + "': " + bound.message);
+      scene.reportError("level '" + level.name + "': " + bound.message);
   }
 
   record.Objective_Completed = !level.objective.has_value();

@@ -55,7 +55,7 @@ constexpr glm::vec4 kDanger{0.75f, 0.15f, 0.12f, 1.0f};
 UiLayout centred(glm::vec2 position, glm::vec2 size) { return UiLayout::at(Anchor::Center, position, size); }
 
 // One weapon of the holder's order.
-struct WeaponSpec {
+struct WeaponDef {
   const char* name;
   kit::WeaponKind kind;
   int clip;
@@ -72,36 +72,37 @@ struct WeaponSpec {
 // SMG, shotgun, assault rifle, sniper rifle); 6..9 are free for later guns; 10 is the frag grenade.
 constexpr int kWeaponSlots = kit::kGrenadePosition + 1;
 const std::vector<int32_t> kGunsIndexs{1, 2, 3, 4, 5};
-const WeaponSpec kKnife{"Knife", kit::WeaponKind::Melee, 1, 0, 50.0f, 1, 1.5f, false, 0.0f, 1.6f};
-const WeaponSpec kGuns[] = {
+const WeaponDef kKnife{"Knife", kit::WeaponKind::Melee, 1, 0, 50.0f, 1, 1.5f, false, 0.0f, 1.6f};
+const WeaponDef kGuns[] = {
     {"Pistol", kit::WeaponKind::Hitscan, 12, 48, 20.0f, 1, 4.0f, false, 0.6f, 120.0f},
     {"SMG", kit::WeaponKind::Hitscan, 30, 120, 14.0f, 1, 12.0f, true, 1.2f, 100.0f},
     {"Shotgun", kit::WeaponKind::Hitscan, 6, 24, 12.0f, 8, 1.2f, false, 4.0f, 40.0f},
     {"AssaultRifle", kit::WeaponKind::Hitscan, 30, 90, 25.0f, 1, 9.0f, true, 0.8f, 200.0f},
     {"Sniper", kit::WeaponKind::Hitscan, 5, 20, 100.0f, 1, 0.8f, false, 0.05f, 400.0f},
 };
-const WeaponSpec kFragGrenade{"FragGrenade", kit::WeaponKind::Thrown, 1, 3, 150.0f, 1, 1.0f, false, 0.0f, 0.0f};
+const WeaponDef kFragGrenade{"FragGrenade", kit::WeaponKind::Thrown, 1, 3, 150.0f, 1, 1.0f, false, 0.0f, 0.0f};
 
-kit::KitWeapon& addWeapon(engine::Scene& scene, kit::KitWeaponHolder& holder, int position, const WeaponSpec& spec) {
-  engine::GameObject& go = scene.createObject(spec.name, &holder.gameObject());
+kit::KitWeapon& addWeapon(engine::Scene& scene, kit::KitWeaponHolder& holder, int position, const WeaponDef& def) {
+  engine::GameObject& go = scene.createObject(def.name, &holder.gameObject());
   go.setActive(false);  // only the weapon in hand is active
   auto& w = go.addComponent<kit::KitWeapon>();
-  w.kind = spec.kind;
-  w.bulletsPerClip = spec.clip;
-  w.bulletsLeft = spec.clip;
-  w.ammo = spec.ammo;
-  w.damage = spec.damage;
-  w.meleeDamage = spec.damage;
-  w.blastDamage = spec.damage;
-  w.projectileCount = spec.pellets;
-  w.fireRate = spec.fireRate;
-  w.automatic = spec.automatic;
-  w.spread = spec.spread;
-  w.range = spec.range > 0.0f ? spec.range : w.range;
-  w.canZoom = spec.kind == kit::WeaponKind::Hitscan;
-  if (spec.kind == kit::WeaponKind::Hitscan) w.fireSound = engine::audio::synthGunshot({});
+  w.kind = def.kind;
+  w.bulletsPerClip = def.clip;
+  w.bulletsLeft = def.clip;
+  w.ammo = def.ammo;
+  w.damage = def.damage;
+  w.meleeDamage = def.damage;
+  w.blastDamage = def.damage;
+  w.projectileCount = def.pellets;
+  w.fireRate = def.fireRate;
+  w.automatic = def.automatic;
+  w.spread = def.spread;
+  w.range = def.range > 0.0f ? def.range : w.range;
+  w.canZoom = def.kind == kit::WeaponKind::Hitscan;
+  if (def.kind == kit::WeaponKind::Hitscan) w.fireSound = engine::audio::synthGunshot({});
   engine::GameObject& model = scene.createObject("Model", &go);
-  model.transform().setLocalScale({0.08f, 0.12f, 0.45f});
+  model.transform().setLocalPosition({0.2f, -0.2f, 0.65f});  // beyond the near clip plane
+  model.transform().setLocalScale({0.05f, 0.08f, 0.32f});
   model.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4{0.15f, 0.15f, 0.17f, 1.0f});
   holder.weaponOrder[static_cast<size_t>(position)] = go;
   return w;
@@ -147,8 +148,8 @@ PlayerRig buildPlayer(engine::Scene& scene) {
   camera.addComponent<engine::Animator>();  // the camera's own animations (none yet)
   camera.addComponent<game::CameraControl>().playerObj = body;
 
+  // The holder sits at the eye, so shots leave from the view; the gun models hang below and to the right.
   engine::GameObject& weapons = scene.createObject("Weapons", &camera);
-  weapons.transform().setLocalPosition({0.25f, -0.22f, 0.45f});
   auto& holder = weapons.addComponent<kit::KitWeaponHolder>();
   holder.player = player;
   weapons.addComponent<kit::KitWeaponSway>();
@@ -406,7 +407,7 @@ void buildGameplay(engine::Scene& scene) {
   std::vector<const MissionLevelDesc*> levelDescs;
   for (const MissionLevelDesc& desc : missionLevels()) {
     if (const std::string err = checkMissionLevel(desc); !err.empty()) {
-      engine::logError("scene 'Gameplay': " + err);
+      scene.reportError(err);
       continue;
     }
     mission.m_levels.push_back(buildMissionLevel(levels, desc, mission));
@@ -428,8 +429,9 @@ void buildGameplay(engine::Scene& scene) {
   engine::UiBuilder ui(scene);
   engine::GameObject& canvas = ui.canvas();
   buildMissionUi(ui, canvas, mission, revive, shop);
+  // A control bound to a method its class lacks would do nothing when pressed: refuse the scene instead.
   if (const engine::Status bound = ui.status(); !bound) {
-    engine::logError("scene 'Gameplay': the match controls are switched off, they do not all bind:\n" + bound.message);
+    scene.reportError("its controls do not all bind: " + bound.message);
     canvas.setActive(false);
   }
 }

@@ -14,7 +14,7 @@ namespace {
 using engine::LogSink;
 using engine::Prefs;
 using game::LevelManager;
-using qvmission::LevelSpec;
+using qvmission::LevelSetup;
 namespace keys = game::keys;
 
 class MissionTest : public qvmission::MissionRig {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Mission, CompletionTiming,
                          });
 
 TEST_F(MissionTest, UnlockRulesForANewMissionAndAReplayAndNextAndRetryReloadTheScene) {
-  levels = std::vector<LevelSpec>(8, {1, true});
+  levels = std::vector<LevelSetup>(8, {1, true});
   Prefs::setInt(keys::kLevelUnlocked, 5);
   Prefs::setInt(keys::kSelectedLevel, 5);
   open();
@@ -158,7 +158,7 @@ TEST_F(MissionTest, UnlockRulesForANewMissionAndAReplayAndNextAndRetryReloadTheS
 }
 
 TEST_F(MissionTest, NextAfterTheLastMissionReplaysTheLastMission) {
-  levels = std::vector<LevelSpec>(3, {1, true});
+  levels = std::vector<LevelSetup>(3, {1, true});
   Prefs::setInt(keys::kSelectedLevel, 2);
   Prefs::setInt(keys::kLevelUnlocked, 2);
   open();
@@ -183,7 +183,7 @@ class TamperedSelection : public MissionTest, public ::testing::WithParamInterfa
 
 TEST_P(TamperedSelection, AnOutOfRangeSelectedLevelIsClampedIntoTheLevels) {
   const TamperCase& c = GetParam();
-  levels = std::vector<LevelSpec>(3, {1, true});
+  levels = std::vector<LevelSetup>(3, {1, true});
   Prefs::setInt(keys::kSelectedLevel, c.stored);
   open();
   EXPECT_EQ(LevelManager::m_CurrentSelectedLevel, c.plays);

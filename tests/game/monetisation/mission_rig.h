@@ -43,7 +43,7 @@
 
 namespace qvmission {
 
-struct LevelSpec {
+struct LevelSetup {
   int enemies = 1;
   bool objectiveMet = true;  // the record's Objective_Completed at start
 };
@@ -121,7 +121,7 @@ class MissionRig : public ::testing::Test {
   kit::KitWeapon& weapon(int position) const { return *holder->weaponAt(position); }
 
   // --- what the test asks for before open() ---
-  std::vector<LevelSpec> levels{{1, true}};
+  std::vector<LevelSetup> levels{{1, true}};
 
   // --- the scene, refreshed on every build ---
   engine::World world{engine::WorldDef{40}};

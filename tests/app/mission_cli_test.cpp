@@ -1,0 +1,261 @@
+// A mission match from outside: the headless command line with its report; and the real gameplay scene in process,
+// played through its controls by path as a bot would: pause, a match won with a real shot and the objective
+// picked up, a death refused and retried, the survival key falling back to a mission.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "app/scenes.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/prefs_keys.h"
+#include "game/monetisation/bullet_shop.h"
+#include "game/monetisation/weapon_system_controll.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/settings/settings.h"
+#include "platform/engine/store/prefs.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/kit/hooks.h"
+#include "platform/kit/kit_input.h"
+#include "platform/kit/kit_mouse_look.h"
+#include "platform/kit/kit_player.h"
+#include "platform/kit/kit_player_motor.h"
+#include "platform/kit/kit_weapon.h"
+#include "platform/kit/npc/kit_npc_damage.h"
+
+namespace {
+
+using engine::LogSink;
+using engine::Prefs;
+using game::LevelManager;
+namespace keys = game::keys;
+
+struct Output {
+  int code = -1;
+  std::string text;  // stdout and stderr together
+};
+
+Output runQuorvane(const std::string& args) {
+  const std::string cmd = std::string(QUORVANE_BIN) + " " + args + " 2>&1";
+  Output out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.text.append(buf.data(), n);
+  const int status = pclose(pipe);
+  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+const nlohmann::json* widget(const nlohmann::json& report, const std::string& path) {
+  for (const auto& w : report["widgets"])
+    if (w["path"] == path) return &w;
+  return nullptr;
+}
+
+TEST(MissionCli, AHeadlessMissionRunShowsTheMatchRunning) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_mission_cli";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path report = dir / "r.json";
+  const Output o = runQuorvane("play --headless --mode mission --level 0 --seconds 6 --seed 5 --data-dir " +
+                               (dir / "data").string() + " --report " + report.string());
+  ASSERT_EQ(o.code, 0) << o.text;
+  std::ifstream in(report);
+  const nlohmann::json r = nlohmann::json::parse(in);
+
+  EXPECT_EQ(r["scene"]["index"], 2);
+  EXPECT_EQ(r["time_scale"], 1.0);
+  EXPECT_EQ(r["prefs"]["GameMode"]["value"], keys::kModeMission);
+  EXPECT_EQ(r["prefs"]["SelectedLevel"]["value"], 0);
+  const std::vector<std::string> log = r["log"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Level 0"), log.end()) << o.text;
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+    EXPECT_EQ(line.find("LevelManager:"), std::string::npos) << line;
+  }
+
+  // The match clock counts the whole seconds since the controller started in the first frame (1/60 s).
+  const nlohmann::json* timer = widget(r, "Canvas/Panels/Play/Timer");
+  ASSERT_NE(timer, nullptr);
+  const int seconds = static_cast<int>(std::floor(r["time"].get<double>() - 1.0 / 60.0 + 1e-9));
+  EXPECT_GE(seconds, 5);
+  EXPECT_EQ((*timer)["text"], std::to_string(seconds));
+  // The briefing has gone (4 s), the chosen gun is in hand (1 s), the controls take presses.
+  EXPECT_EQ(widget(r, "Canvas/Panels/Play/MissionStatement"), nullptr);
+  ASSERT_NE(widget(r, "Canvas/Panels/Play/Bullets"), nullptr);
+  EXPECT_EQ((*widget(r, "Canvas/Panels/Play/Bullets"))["text"], "12/48");
+  ASSERT_NE(widget(r, "Canvas/Panels/Controls/PauseBtn"), nullptr);
+  EXPECT_TRUE((*widget(r, "Canvas/Panels/Controls/PauseBtn"))["interactable"].get<bool>());
+  EXPECT_EQ(widget(r, "Canvas/Panels/Pause"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+class GameplayScene : public ::testing::Test {
+ protected:
+  GameplayScene() {
+    LogSink::setEcho(false);
+    LogSink::clear();
+    engine::Application::reset();
+    engine::Settings::setCurrent(engine::Settings{});
+    Prefs::resetInMemory();
+    kit::hooks::clear();
+    LevelManager::counting = 0;
+    app::assembleWorld(world, true);
+  }
+  ~GameplayScene() override { kit::hooks::clear(); }
+
+  void open(int mode = keys::kModeMission) {
+    Prefs::setInt(keys::kGameMode, mode);
+    world.scenes().loadNow(app::kGameplayScene);
+    world.step();
+    ASSERT_TRUE(world.scenes().loadError().empty()) << world.scenes().loadError();
+    ASSERT_NE(LevelManager::m_instance.get(), nullptr);
+  }
+  engine::UiSystem& ui() { return *world.system<engine::UiSystem>(); }
+  void press(const std::string& path) {
+    const engine::Status s = ui().press(path);
+    ASSERT_TRUE(s.ok) << s.message;
+  }
+  bool shown(const std::string& path) {
+    const engine::GameObject* go = world.find(path);
+    return go != nullptr && go->activeInHierarchy();
+  }
+  template <class T>
+  T& at(const std::string& path) {
+    engine::GameObject* go = world.find(path);
+    if (go == nullptr) throw std::runtime_error("no active object " + path);
+    T* c = go->getComponent<T>();
+    if (c == nullptr) throw std::runtime_error("no such component on " + path);
+    return *c;
+  }
+  LevelManager& mission() { return *LevelManager::m_instance; }
+
+  engine::World world{engine::WorldDef{60}};
+};
+
+constexpr const char* kBody = "Player/FPSPlayer";
+constexpr const char* kPivot = "Player/FPSPlayer/CameraPivot";
+constexpr const char* kLevel = "Levels/Mission0";
+
+TEST_F(GameplayScene, PauseFreeCoinsAndPrivacyArePressedByPath) {
+  open();
+  world.runSeconds(1.5);
+  EXPECT_TRUE(shown("Canvas/Panels/Play"));
+  press("Canvas/Panels/Controls/PauseBtn");
+  EXPECT_EQ(world.time().timeScale(), 0.0f);
+  EXPECT_TRUE(shown("Canvas/Panels/Pause"));
+  EXPECT_TRUE(shown("Canvas/Panels/EndBackdrop"));
+  EXPECT_FALSE(shown("Canvas/Panels/Controls"));
+  press("Canvas/Panels/Pause/PrivacyBtn");
+  ASSERT_EQ(engine::Application::openedUrls().size(), 1u);
+  EXPECT_EQ(engine::Application::openedUrls()[0], engine::Settings::current().getText(engine::setting::kPrivacyUrl));
+  press("Canvas/Panels/Pause/ResumeBtn");
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+  EXPECT_TRUE(shown("Canvas/Panels/Controls"));
+
+  press("Canvas/Panels/Controls/FreeCoinsBtn");
+  EXPECT_TRUE(shown("Canvas/FreeCoins"));
+  press("Canvas/FreeCoins/Box/BackBtn");
+  EXPECT_FALSE(shown("Canvas/FreeCoins"));
+
+  press("Canvas/Panels/Controls/PauseBtn");
+  press("Canvas/Panels/Pause/HomeBtn");
+  world.step();
+  EXPECT_EQ(world.scenes().active()->name(), "MainMenu");
+}
+
+TEST_F(GameplayScene, TheMissionIsWonWithAShotTheOtherKillsAndTheMedicalSupplies) {
+  Prefs::setInt(keys::kSelectedGun, 4);  // the sniper rifle
+  open();
+  auto& input = at<kit::KitInput>(kBody);
+  input.useScript();
+  world.runSeconds(2.0);  // the gun set equips at 1 s; the rifle is ready 0.6 s later
+  ASSERT_NE(game::WeaponSystemControll::weaponInHand(), nullptr);
+  ASSERT_EQ(game::WeaponSystemControll::weaponInHand()->gameObject().name, "Sniper");
+
+  // Aim at the guard straight ahead and pull the trigger for one frame.
+  auto& guard = at<kit::KitNpcDamage>(std::string(kLevel) + "/Enemy2");
+  const glm::vec3 eye = world.find(kPivot)->transform().position();
+  at<kit::KitMouseLook>(kPivot).lookAlong(guard.transform().position() - eye);
+  world.step();
+  input.script.fire = true;
+  world.step();
+  input.script.fire = false;
+  world.step();
+  EXPECT_TRUE(guard.dead());
+  EXPECT_EQ(mission().m_killed, 1);
+
+  at<kit::KitNpcDamage>(std::string(kLevel) + "/Enemy0").ApplyDamage(500.0f);
+  at<kit::KitNpcDamage>(std::string(kLevel) + "/Enemy1").ApplyDamage(500.0f);
+  world.runSeconds(4.0);
+  EXPECT_EQ(LogSink::count("Complete lvl"), 0);  // the medical supplies are still lying there
+
+  // Walk into the supplies: the kit's pickup reports the objective.
+  const glm::vec3 supplies = world.find(std::string(kLevel) + "/Objective")->transform().position();
+  at<kit::KitPlayerMotor>(kBody).teleport({supplies.x, 1.05f, supplies.z});
+  world.runSeconds(0.2);
+  EXPECT_EQ(world.find(std::string(kLevel) + "/Objective"), nullptr);
+  EXPECT_TRUE(mission().m_levels[0].Objective_Completed);
+  world.runSeconds(3.1);
+  EXPECT_EQ(LogSink::count("Complete lvl"), 1);
+  EXPECT_TRUE(shown("Canvas/Panels/Completed"));
+  EXPECT_EQ(at<engine::Text>("Canvas/Panels/Completed/Cash").text, "200");
+  EXPECT_EQ(Prefs::getInt(keys::kLevelUnlocked), 1);
+
+  press("Canvas/RateUs/Box/CloseBtn");
+  EXPECT_FALSE(shown("Canvas/RateUs"));
+  // One mission ships: Next plays it again.
+  press("Canvas/Panels/Completed/NextBtn");
+  EXPECT_EQ(Prefs::getInt(keys::kSelectedLevel), 0);
+  world.runFrames(2);
+  EXPECT_TRUE(shown("Canvas/Panels/Play"));
+  EXPECT_EQ(mission().m_killed, 0);
+}
+
+TEST_F(GameplayScene, ADeathRefusedEndsInTheFailedPanelAndRetryStartsAgainWithOneShop) {
+  open();
+  world.runSeconds(1.2);
+  at<kit::KitPlayer>(kBody).applyDamage(250.0f);
+  EXPECT_TRUE(shown("Canvas/Revive"));
+  EXPECT_FALSE(shown("Player"));
+  press("Canvas/Revive/Box/NoThanksBtn");
+  EXPECT_TRUE(shown("Canvas/Panels/Failed"));
+  EXPECT_TRUE(shown("Player"));
+  EXPECT_EQ(LevelManager::counting, 1);
+
+  press("Canvas/Panels/Failed/RetryBtn");
+  world.runFrames(3);
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+  EXPECT_TRUE(shown("Canvas/Panels/Play"));
+  EXPECT_FALSE(shown("Canvas/Panels/Failed"));
+  const std::vector<game::BulletShop*> shops = world.findObjectsOfType<game::BulletShop>(true);
+  ASSERT_EQ(shops.size(), 1u);
+  // The kept shop now reads the new scene's grenade.
+  EXPECT_EQ(shops[0]->frageGernade.get(),
+            world.scenes().active()->findPath(std::string(kPivot) + "/Main Camera/Weapons/FragGrenade"));
+  EXPECT_NE(shops[0]->frageGernade.get(), nullptr);
+}
+
+TEST_F(GameplayScene, TheSurvivalKeyRunsAMissionAndSaysSo) {
+  open(keys::kModeSurvival);
+  EXPECT_TRUE(
+      LogSink::contains("GameMode 2: survival mode is not available in this build; the gameplay scene runs a mission"));
+  EXPECT_TRUE(LogSink::contains("Level 0"));
+  EXPECT_TRUE(shown(kLevel));
+}
+
+}  // namespace
