@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/flow/main_menu_manager.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/revive_ad_controller.h"
@@ -249,9 +250,7 @@ void LevelManager::RateUs() {
   const engine::Settings& s = engine::Settings::current();
   std::string id = engine::Application::identifier();
   if (id.empty()) id = s.getText(engine::setting::kAppId);
-  std::string url = s.getText(engine::setting::kStoreUrl);
-  url += url.find('?') == std::string::npos ? '?' : '&';
-  engine::Application::openUrl(url + "id=" + engine::urlEncode(id));
+  engine::Application::openUrl(storePageUrl(s.getText(engine::setting::kStoreUrl), id));
 }
 
 void LevelManager::ratePanelClose() {}
