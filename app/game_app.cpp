@@ -107,6 +107,7 @@ void startDirectly(engine::World& world, const RunOptions& o) {
   } else {
     engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeSurvival);
   }
+  addAdManager(world);
   world.scenes().loadNow(kGameplayScene);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/menu_helpers.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/bullet_shop.h"
+#include "game/monetisation/video_popup.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "game/world/camera/camera_control.h"
@@ -193,6 +194,8 @@ Popup popup(engine::UiBuilder& ui, engine::GameObject& parent, const std::string
   return {shade, box};
 }
 
+engine::GameObject& videoResultPopup(engine::Scene& scene);
+
 // The panels and texts of the mission controller, in LevelPanels order, plus its pop-ups. The hierarchy order
 // is the drawing order: the end backdrop lies under the end panels.
 void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::LevelManager& mission,
@@ -350,10 +353,7 @@ void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::Lev
             "LevelFailedFun");
   mission.RevivePanel = offer.shade;
 
-  const Popup coins = popup(ui, canvas, "FreeCoins", "FREE COINS", "Watch a short video to get 100 coins.");
-  ui.button(coins.box, {.name = "BackBtn", .layout = centred({0, 100}, {260, 64}), .label = "BACK"}, mission,
-            "backPanelButton");
-  mission.FreeCoinButton = coins.shade;
+  mission.FreeCoinButton = videoResultPopup(canvas.scene());
 
   const Popup ammo = popup(ui, canvas, "ReloadShop", "NOT ENOUGH CASH", "Watch a video for 60 rounds and 100 coins.");
   ui.button(ammo.box,
@@ -361,6 +361,28 @@ void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::Lev
             shop, "Adbutton");
   ui.button(ammo.box, {.name = "BackBtn", .layout = centred({150, 100}, {260, 64}), .label = "BACK"}, shop, "backBtn");
   shop.reloadTheGun = ammo.shade;
+}
+
+// The video result popup is the free-coins offer: switching it on asks for a "freeCoin" video and the ad
+// manager writes the outcome into it. It survives scene loads once it has first been shown, so a later
+// gameplay scene reuses it; until then each scene builds it (switched off) on its own canvas.
+engine::GameObject& videoResultPopup(engine::Scene& scene) {
+  if (auto* existing = scene.world().findObjectOfType<game::videoPopup>(true)) return existing->gameObject();
+  engine::UiBuilder ui(scene);
+  engine::GameObject& root = ui.canvas({.name = "VideoPopup", .sortOrder = 50});
+  root.setActive(false);
+  engine::GameObject& shade = ui.panel(root, {.name = "Shade", .background = kShade});
+  engine::GameObject& box =
+      ui.panel(shade, {.name = "Box", .layout = centred({0, 0}, {640, 320}), .background = kPanelColor});
+  auto& popup = root.addComponent<game::videoPopup>();
+  popup.heading_Dialouge =
+      ui.text(box, {.name = "Title", .layout = centred({0, -110}, {600, 56}), .text = "FREE COINS", .fontSize = 40});
+  popup.description_Dialouge = ui.text(
+      box, {.name = "Text", .layout = centred({0, -30}, {580, 80}), .text = "Loading a video...", .fontSize = 24});
+  auto& closer = root.addComponent<game::CloseIT>();
+  ui.button(box, {.name = "BackBtn", .layout = centred({0, 100}, {260, 64}), .label = "BACK"}, closer, "Close");
+  if (const engine::Status bound = ui.status(); !bound) scene.reportError("video popup: " + bound.message);
+  return root;
 }
 
 // The shop survives scene loads: the first gameplay scene creates it, later ones point it at their own widgets.

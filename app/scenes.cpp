@@ -17,13 +17,18 @@ void addAnalyticsBootstrap(engine::Scene& scene) {
   go.addComponent<game::DontDestroy>().AnalyticsObj = analyticsTemplate();
 }
 
+void addAdManager(engine::World& world) {
+  // The boot scene loads once per run (a run started straight into a match skips it and adds the
+  // manager itself), so the manager, which survives scene loads, exists exactly once.
+  if (world.findObjectOfType<game::AdMediationManager>(true) != nullptr) return;
+  world.createObject("Ads").addComponent<game::AdMediationManager>();
+}
+
 void buildSplash(engine::Scene& scene) {
   auto& go = scene.createObject("Splash");
   go.addComponent<game::splash>();
   addAnalyticsBootstrap(scene);
-  // The boot scene loads once per run, so the ad manager it carries (which survives scene loads)
-  // exists exactly once.
-  scene.createObject("Ads").addComponent<game::AdMediationManager>();
+  addAdManager(scene.world());
 }
 
 void registerScenes(engine::World& world) {

@@ -16,6 +16,8 @@ inline constexpr int kGameplayScene = 2;
 // Shared pieces of the scenes.
 engine::Prefab analyticsTemplate();
 void addAnalyticsBootstrap(engine::Scene& scene);
+// The process's one ad manager (kept across scene loads).
+void addAdManager(engine::World& world);
 
 void buildSplash(engine::Scene& scene);
 // In menu_scene.cpp.

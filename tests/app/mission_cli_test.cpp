@@ -167,10 +167,13 @@ TEST_F(GameplayScene, PauseFreeCoinsAndPrivacyArePressedByPath) {
   EXPECT_EQ(world.time().timeScale(), 1.0f);
   EXPECT_TRUE(shown("Canvas/Panels/Controls"));
 
+  // The free-coins offer is the video result popup (its video flows are tested with the ad manager);
+  // once shown it survives the scene.
   press("Canvas/Panels/Controls/FreeCoinsBtn");
-  EXPECT_TRUE(shown("Canvas/FreeCoins"));
-  press("Canvas/FreeCoins/Box/BackBtn");
-  EXPECT_FALSE(shown("Canvas/FreeCoins"));
+  ASSERT_TRUE(shown("videoPopup"));
+  EXPECT_EQ(world.find("videoPopup")->scene().buildIndex(), -1);
+  press("videoPopup/Shade/Box/BackBtn");
+  EXPECT_FALSE(shown("videoPopup"));
 
   press("Canvas/Panels/Controls/PauseBtn");
   press("Canvas/Panels/Pause/HomeBtn");
