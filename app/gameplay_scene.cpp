@@ -30,6 +30,8 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_builder.h"
+#include "platform/engine/settings/settings.h"
+#include "platform/overlays/touch_input.h"
 #include "platform/kit/kit_camera_anims.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
@@ -225,7 +227,7 @@ void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::Lev
 
   // 3: health bar, timer, kills, ammunition, the briefing; the low-health sound.
   engine::Slider& health = ui.slider(playPanel, {.name = "Health",
-                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 20}, {320, 24}),
+                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 20}, {280, 24}),
                                                  .minValue = 0,
                                                  .maxValue = 100,
                                                  .value = 100,
@@ -235,7 +237,7 @@ void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::Lev
   mission.Health = health;
   mission.TimerText =
       ui.text(playPanel,
-              {.name = "Timer", .layout = UiLayout::at(Anchor::Top, {0, 16}, {200, 44}), .text = "0", .fontSize = 34});
+              {.name = "Timer", .layout = UiLayout::at(Anchor::Top, {0, 108}, {200, 44}), .text = "0", .fontSize = 34});
   mission.Killed = ui.text(playPanel, {.name = "Kills",
                                        .layout = UiLayout::at(Anchor::TopLeft, {20, 54}, {200, 36}),
                                        .text = "0",
@@ -247,7 +249,7 @@ void buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::Lev
                                           .hAlign = engine::HAlign::Right});
   engine::GameObject& statement = ui.panel(
       playPanel,
-      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 90}, {900, 110}), .background = kShade});
+      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 160}, {900, 110}), .background = kShade});
   mission.MissionStatement = statement;
   mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(12), .fontSize = 26});
   panelSound(playPanel, 70.0f, 1.2f, "low-health");
@@ -451,6 +453,12 @@ void buildGameplay(engine::Scene& scene) {
   engine::UiBuilder ui(scene);
   engine::GameObject& canvas = ui.canvas();
   buildMissionUi(ui, canvas, mission, revive, shop);
+
+  // On-screen controls feed the same keys and axes the keyboard and mouse do.
+  overlays::TouchInputDef touch;
+  touch.visible = engine::Settings::current().getBool(engine::setting::kTouchControls);
+  touch.mouseAsTouch = touch.visible;
+  overlays::createTouchInput(scene, touch);
   // A control bound to a method its class lacks would do nothing when pressed: refuse the scene instead.
   if (const engine::Status bound = ui.status(); !bound) {
     scene.reportError("its controls do not all bind: " + bound.message);

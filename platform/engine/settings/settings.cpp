@@ -72,6 +72,8 @@ const std::vector<KeyDef>& table() {
       {setting::kAdsVideoSeconds, SettingType::Float, 5.0, "length of a rewarded video in seconds", 0.0, 600.0},
       {setting::kAdsInterstitialSeconds, SettingType::Float, 3.0, "length of an interstitial in seconds", 0.0, 600.0},
       {setting::kAdsBanner, SettingType::Bool, true, "whether the banner is shown", 0, 0},
+      {setting::kTouchControls, SettingType::Bool, false,
+       "show the on-screen touch controls in matches (a mouse drives them on the desktop)", 0, 0},
   };
   return kTable;
 }

@@ -36,6 +36,7 @@ inline constexpr std::string_view kAdsViewer = "ads.viewer";
 inline constexpr std::string_view kAdsVideoSeconds = "ads.video_seconds";
 inline constexpr std::string_view kAdsInterstitialSeconds = "ads.interstitial_seconds";
 inline constexpr std::string_view kAdsBanner = "ads.banner";
+inline constexpr std::string_view kTouchControls = "touch.controls";
 }  // namespace setting
 
 struct SettingEntry {

@@ -151,7 +151,8 @@ TEST(Settings, TypedGettersAndListing) {
   EXPECT_EQ(s.getText(engine::setting::kAppId), "com.quorvane.fps");
 
   const std::vector<engine::SettingEntry> entries = s.list();
-  EXPECT_EQ(entries.size(), 11u);
+  EXPECT_EQ(entries.size(), 12u);
+  EXPECT_FALSE(s.getBool(engine::setting::kTouchControls));
   for (const engine::SettingEntry& e : entries) {
     EXPECT_FALSE(e.doc.empty()) << e.key;
     EXPECT_EQ(e.value.index(), static_cast<size_t>(e.type)) << e.key;
