@@ -69,6 +69,7 @@ std::string_view mouseButtonName(Uint8 button) {
 
 void InputFeeder::setKey(std::string_view name, bool down) {
   keys_[std::string(name)] = down;
+  changed_.insert(std::string(name));
   if (down) pressed_[std::string(name)] = true;
 }
 
@@ -104,10 +105,14 @@ bool InputFeeder::handle(const SDL_Event& e) {
 }
 
 void InputFeeder::apply(engine::Input& input, float windowHeight) {
-  for (const auto& [name, down] : keys_) {
+  // Only keys that changed since the last frame are sent, so keys that other feeders (the touch
+  // controls) hold are not overwritten by stale keyboard state.
+  for (const std::string& name : changed_) {
+    const bool down = keys_[name];
     input.setKey(name, down);
     if (!down && pressed_.contains(name)) input.tapKey(name);
   }
+  changed_.clear();
   pressed_.clear();
   const auto held = [&](const char* a, const char* b) {
     const auto ia = keys_.find(a);
@@ -129,7 +134,10 @@ void InputFeeder::apply(engine::Input& input, float windowHeight) {
 }
 
 void InputFeeder::releaseAll() {
-  for (auto& [name, down] : keys_) down = false;
+  for (auto& [name, down] : keys_) {
+    if (down) changed_.insert(name);
+    down = false;
+  }
 }
 
 }  // namespace desktop

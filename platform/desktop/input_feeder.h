@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -46,6 +47,7 @@ class InputFeeder {
   std::unordered_map<std::string, bool> keys_;  // every key seen, so releases reach Input
   // Keys that went down since the last apply: a press and release inside one frame still counts.
   std::unordered_map<std::string, bool> pressed_;
+  std::unordered_set<std::string> changed_;  // keys whose state changed since the last apply
   glm::vec2 motion_{0.0f};
   float wheel_ = 0.0f;
   glm::vec2 pointer_{0.0f};

@@ -144,3 +144,22 @@ TEST_F(Feeder, LosingFocusReleasesHeldKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FeederAlongsideTouch, KeysAnotherFeederHoldsAreNotOverwrittenByTheKeyboard) {
+  desktop::InputFeeder feeder{0.1f, 0.1f};
+  engine::Input input;
+  feeder.handle(key(SDL_SCANCODE_G, true));
+  feeder.handle(key(SDL_SCANCODE_G, false));  // the keyboard has seen G, and it is up
+  feeder.apply(input, 240.0f);
+  input.beginFrame();
+  input.setKey("G", true);  // the touch controls hold the grenade button
+  for (int i = 0; i < 3; ++i) {
+    feeder.apply(input, 240.0f);
+    input.beginFrame();
+    EXPECT_TRUE(input.getKey("G")) << "frame " << i;
+  }
+}
+
+}  // namespace
