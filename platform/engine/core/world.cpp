@@ -80,6 +80,11 @@ bool SceneManager::loadNow(int buildIndex) {
     logError("loadScene: no scene with build index " + std::to_string(buildIndex));
     return false;
   }
+  if (world_->inFrame_) {
+    // Tearing the scene down under the running frame would free the objects it is iterating.
+    logWarning("loadNow during a frame: the scene is replaced at the next frame start instead");
+    return load(buildIndex);
+  }
   replace(buildIndex);
   return true;
 }
@@ -162,6 +167,11 @@ void World::step() { step(time_.fixedStep()); }
 
 void World::step(double unscaledDt) {
   currentWorld() = this;
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   time_.advance(unscaledDt);
   routines_.setClock(time_.frameCount(), time_.timeAsDouble());
   scenes_.completePending();

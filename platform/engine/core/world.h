@@ -211,6 +211,7 @@ class World {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   World* previous_ = nullptr;
+  bool inFrame_ = false;  // inside step(): scenes may not be torn down synchronously
 };
 
 }  // namespace engine

@@ -148,3 +148,23 @@ TEST(Scenes, ABuilderThatReportsAnErrorFailsTheLoadVisibly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scenes, LoadNowFromInsideAFrameWaitsForTheNextFrameStart) {
+  engine::LogSink::setEcho(false);
+  qvtest::Trace trace;
+  engine::World world({40});
+  world.scenes().registerScene(0, {"a", [&](engine::Scene& s) {
+                                      auto& p = s.createObject("A").addComponent<qvtest::Probe>(trace, "A");
+                                      p.onUpdate = [](qvtest::Probe& self) { self.world().scenes().loadNow(1); };
+                                    }});
+  world.scenes().registerScene(1, {"b", [](engine::Scene& s) { s.createObject("B"); }});
+  world.scenes().loadNow(0);
+  world.step();  // A's update asks for an immediate load in the middle of the frame
+  EXPECT_EQ(world.scenes().active()->name(), "a");
+  world.step();
+  EXPECT_EQ(world.scenes().active()->name(), "b");
+}
+
+}  // namespace
