@@ -10,7 +10,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/kit/hooks.h"
-#include "platform/kit/npc/transform_ref.h"
+#include "platform/engine/core/transform_ref.h"
 
 namespace engine {
 class Animator;
@@ -48,7 +48,7 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
  public:
   engine::Ref<engine::GameObject> playerObj;  // the player body; set on the scene object
   engine::Ref<engine::GameObject> weaponObj;  // the weapon object; taken from KitPlayer at start
-  kit::TransformRef myTransform;              // this camera's own transform
+  engine::TransformRef myTransform;              // this camera's own transform
   engine::Ref<kit::KitPlayerMotor> MotorComponent;
   engine::Ref<kit::KitSights> SightsComponent;
   engine::Ref<kit::KitMouseLook> MouseLookComponent;  // on the pivot
@@ -78,8 +78,8 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
   glm::vec3 dampVelocity{0.0f};           // velocity state of the position smooth-damp, m/s
   float camSmoothSpeed = 0.075f;          // s, smoothing time of the position lag in its normal place
   float lerpSpeedAmt = 0.0f;              // s, smoothing time of the lag in use
-  kit::TransformRef playerTransform;      // transform of playerObj
-  kit::TransformRef mainCameraTransform;  // the main camera's transform (this one)
+  engine::TransformRef playerTransform;      // transform of playerObj
+  engine::TransformRef mainCameraTransform;  // the main camera's transform (this one)
   float movingTime = 0.0f;                // s, last forced move of the player; no lag or dip for 0.75 s after
   glm::vec3 targetPos{1.0f};              // where the lagged position heads this frame
   glm::vec3 tpPivotPos{0.0f};             // third-person orbit pivot

@@ -6,7 +6,7 @@
 
 #include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
-#include "platform/kit/npc/transform_ref.h"
+#include "platform/engine/core/transform_ref.h"
 
 namespace kit {
 
@@ -20,7 +20,7 @@ class KitMoveTrigger : public engine::Component {
   QV_COMPONENT(KitMoveTrigger)
  public:
   engine::Ref<NpcAgent> npc;                         // the NPC this trigger leads
-  TransformRef movePosition;                         // where it goes; this object's position when empty
+  engine::TransformRef movePosition;                         // where it goes; this object's position when empty
   bool runToGoal = false;                            // run there rather than walk
   std::vector<engine::audio::ClipPtr> followSounds;  // one plays on the NPC's voice at each send
 
@@ -36,7 +36,7 @@ class KitMoveTrigger : public engine::Component {
   void update() override;
 
  private:
-  TransformRef player_;
+  engine::TransformRef player_;
   bool sent_ = false;
 };
 

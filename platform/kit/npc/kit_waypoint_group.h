@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/core/component.h"
-#include "platform/kit/npc/transform_ref.h"
+#include "platform/engine/core/transform_ref.h"
 
 namespace kit {
 
@@ -13,7 +13,7 @@ class KitWaypointGroup : public engine::Component {
  public:
   // Patrol order, index 0 first. Left empty in the scene, it is filled from this object's direct
   // children in their order when the component wakes.
-  std::vector<TransformRef> waypoints;
+  std::vector<engine::TransformRef> waypoints;
 
   int count() const { return static_cast<int>(waypoints.size()); }
   // The waypoint at zero-based `index`; null when out of range or its object is gone.

@@ -11,7 +11,7 @@
 #include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/kit/hooks.h"
-#include "platform/kit/npc/transform_ref.h"
+#include "platform/engine/core/transform_ref.h"
 
 namespace engine {
 class AudioSource;
@@ -66,7 +66,7 @@ class NpcAgent : public engine::Component, public Usable {
   float attackRangeAmt = 30.0f;                 // effective engagement range, m
 
   // Current target: the player's body, the player's lean object or another NPC's transform.
-  TransformRef target;
+  engine::TransformRef target;
   float targetEyeHeight = 0.0f;             // target's eye above its position, m
   engine::Ref<NpcAgent> TargetAIComponent;  // the target's agent when the target is an NPC
   bool targetVisible = false;
@@ -75,7 +75,7 @@ class NpcAgent : public engine::Component, public Usable {
 
   // Filled by the game's agent when it is enabled (from the player camera).
   engine::Ref<engine::GameObject> playerObj;
-  TransformRef playerTransform;
+  engine::TransformRef playerTransform;
   engine::Ref<KitPlayerMotor> MotorComponent;
   engine::Ref<KitWeaponHolder> WeaponsComponent;
   engine::Ref<engine::AudioSource> vocalFx;  // the voice; the game's agent adds it when enabled
