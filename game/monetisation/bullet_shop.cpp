@@ -37,8 +37,7 @@ BulletShop* BulletShop::Instance() {
 void BulletShop::awake() {
   gameObject().name = "BulletShop";
   world().dontDestroyOnLoad(gameObject().transform().root().gameObject());
-  if (gameObject().getComponent<BulletShopKitLink>() == nullptr) gameObject().addComponent<BulletShopKitLink>();
-  kit::hooks::setShop(gameObject().getComponent<BulletShopKitLink>());
+  kit::hooks::setShop(this);
 }
 
 void BulletShop::start() {
@@ -99,22 +98,12 @@ void BulletShop::backBtn() {
   if (engine::GameObject* panel = reloadTheGun.get()) panel->setActive(false);
 }
 
-const engine::MethodTable& BulletShopKitLink::staticMethods() {
-  static const engine::MethodTable t(&engine::Component::staticMethods());
-  return t;
-}
 
-BulletShop* BulletShopKitLink::shop() const { return gameObject().getComponent<BulletShop>(); }
-
-engine::GameObject* BulletShopKitLink::cashSpentLabel() {
-  const BulletShop* s = shop();
-  engine::Text* label = s != nullptr ? s->totalCashTextAni.get() : nullptr;
+engine::GameObject* BulletShop::shopCashSpentLabel() {
+  engine::Text* label = totalCashTextAni.get();
   return label != nullptr ? &label->gameObject() : nullptr;
 }
 
-engine::GameObject* BulletShopKitLink::reloadButton() {
-  const BulletShop* s = shop();
-  return s != nullptr ? s->reloadButton.get() : nullptr;
-}
+engine::GameObject* BulletShop::shopReloadButton() { return reloadButton.get(); }
 
 }  // namespace game

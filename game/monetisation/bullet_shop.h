@@ -13,7 +13,7 @@ class Text;
 
 namespace game {
 
-class BulletShop : public engine::Component {
+class BulletShop : public engine::Component, public kit::ShopHook {
   QV_COMPONENT(BulletShop)
 
  public:
@@ -41,6 +41,10 @@ class BulletShop : public engine::Component {
   void reloadBullets();
   void backBtn();
 
+  // kit::ShopHook: the grenade purchase switches the cash label on and hides the reload button.
+  engine::GameObject* shopCashSpentLabel() override;
+  engine::GameObject* shopReloadButton() override;
+
  protected:
   void awake() override;
   void start() override;
@@ -50,17 +54,5 @@ class BulletShop : public engine::Component {
   static engine::Ref<BulletShop> cached_;
 };
 
-// The kit's view of the shop (the grenade purchase switches on the cash label and hides the reload button).
-// A component of its own beside BulletShop, because the kit's accessor names clash with the shop's fields.
-class BulletShopKitLink : public engine::Component, public kit::ShopHook {
-  QV_COMPONENT(BulletShopKitLink)
-
- public:
-  engine::GameObject* cashSpentLabel() override;
-  engine::GameObject* reloadButton() override;
-
- private:
-  BulletShop* shop() const;
-};
 
 }  // namespace game

@@ -38,9 +38,9 @@ class ShopHook {
  public:
   virtual ~ShopHook() = default;
   // The animated cash label's object, switched on at each cash purchase; null when the shop has none.
-  virtual engine::GameObject* cashSpentLabel() = 0;
+  virtual engine::GameObject* shopCashSpentLabel() = 0;
   // The reload-for-cash button's object, hidden by a grenade purchase; null when the shop has none.
-  virtual engine::GameObject* reloadButton() = 0;
+  virtual engine::GameObject* shopReloadButton() = 0;
 };
 
 // The player camera as the kit sees it: mode flags and values it reads, and the few fields it writes.

@@ -152,8 +152,8 @@ void KitWeaponHolder::updateGrenadePurchase() {
   if (cash < kGrenadePrice) return;
   engine::Prefs::setInt("TotalCash", cash - kGrenadePrice);
   if (ShopHook* shop = hooks::shop()) {
-    if (engine::GameObject* label = shop->cashSpentLabel()) label->setActive(true);
-    if (engine::GameObject* button = shop->reloadButton()) button->setActive(false);
+    if (engine::GameObject* label = shop->shopCashSpentLabel()) label->setActive(true);
+    if (engine::GameObject* button = shop->shopReloadButton()) button->setActive(false);
   }
   buyGrenade = false;
   ++grenadePurchases;

@@ -258,8 +258,8 @@ class Shop : public engine::Component, public kit::ShopHook {
   QV_COMPONENT(Shop)
  public:
   engine::Ref<engine::GameObject> label, button;
-  engine::GameObject* cashSpentLabel() override { return label.get(); }
-  engine::GameObject* reloadButton() override { return button.get(); }
+  engine::GameObject* shopCashSpentLabel() override { return label.get(); }
+  engine::GameObject* shopReloadButton() override { return button.get(); }
 };
 const engine::MethodTable& Shop::staticMethods() {
   static const engine::MethodTable t(&engine::Component::staticMethods());
