@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/bot.h"
 #include "app/scenes.h"
 #include "game/flow/prefs_keys.h"
 #include "platform/engine/base/log.h"
@@ -129,6 +130,8 @@ RunResult run(const RunOptions& o) {
     // repeats its fills.
     ads::LocalAdNetwork adNetwork(world, ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless));
     ads::useAdSdk(&adNetwork);
+    // Added last, so it reads each frame's physics results and writes the input before the per-frame calls.
+    if (o.bot) world.addSystem<Bot>();
     if (!o.mode.empty()) {
       startDirectly(world, o);
     } else {

@@ -27,6 +27,7 @@ struct RunOptions {
   std::filesystem::path reportPath;    // empty: no report
   std::string mode;                    // "", "mission" or "survival": start the match directly
   int level = 0;                       // mission index with --mode mission
+  bool bot = false;                    // a scripted player (app::Bot) plays the match
   std::filesystem::path screenshotPath;
   double screenshotAt = 0.0;
 };

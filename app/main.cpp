@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   play->add_option("--mode", run.mode, "Start a match at once: mission or survival")
       ->check(CLI::IsMember({"mission", "survival"}));
   play->add_option("--level", run.level, "Mission index for --mode mission")->check(CLI::NonNegativeNumber);
+  play->add_flag("--bot", run.bot, "A scripted player plays the match through the player's inputs and the panels");
   play->add_option("--screenshot", screenshot, "Window: save a PNG screenshot to this file");
   play->add_option("--at", run.screenshotAt, "Game time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
 

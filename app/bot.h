@@ -1,0 +1,107 @@
+// The headless bot: a scripted player that plays a mission through the player's inputs and the panels' buttons.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/system.h"
+
+namespace kit {
+class KitInput;
+class KitPlayer;
+class KitWeapon;
+}  // namespace kit
+
+namespace app {
+
+// Tuning of the bot. Units: degrees, metres, seconds (game time unless noted).
+struct BotDef {
+  float turnSpeed = 240.0f;          // most the view turns in a second, degrees, > 0
+  float fireCone = 2.5f;             // fire while the shot line and the view are this close to the aim point, degrees
+  float engageDistance = 14.0f;      // walk closer beyond this even in sight (nearer for a wide-spread gun), m
+  float aimJitter = 0.1f;            // random offset of the aim point, drawn for each new target, m (each axis)
+  float waypointReach = 0.35f;       // a path corner this close (flat distance) counts as reached, m
+  float pickupReach = 2.0f;          // within this of the objective the use key is pressed as well, m
+  float stuckSeconds = 1.0f;         // walking without 0.3 m of progress for this long starts a sidestep
+  float sidestepSeconds = 0.6f;      // length of a sidestep
+  float menuPressInterval = 0.5f;    // unscaled s between presses on the menus
+  float reviveGiveUpSeconds = 2.0f;  // unscaled s with no ad up after a video button before the offer is refused
+};
+
+// Where the bot stands. Completed and Failed are final: the bot lets go of every input and stops.
+enum class BotState {
+  Waiting,    // no match to play yet (splash, loading, placement), or the match is paused
+  Menu,       // pressing its way from the main menu into mission 0
+  Hunting,    // an enemy is alive: turning, walking and firing at the nearest one
+  Objective,  // no enemy left: walking to the health pack
+  Finishing,  // everything done, waiting for the completed panel
+  Reviving,   // the revive offer is up: the video button was pressed, the ad network decides
+  Completed,  // the completed panel is up
+  Failed,     // the failed panel is up
+};
+
+const char* botStateName(BotState state);
+
+// A world system: add it once (`world.addSystem<app::Bot>()`); it survives scene loads. In the physics phase of
+// every frame (after the step, before the per-frame calls that read the input) it writes the player's
+// KitInput script and presses panel buttons by path; it never touches the match's state itself.
+class Bot : public engine::System {
+ public:
+  explicit Bot(const BotDef& def = {});
+
+  void onPhysics(engine::World& world) override;
+
+  BotState state() const { return state_; }
+  // The enemy being hunted (empty when none).
+  const engine::Ref<engine::GameObject>& target() const { return target_; }
+  int triggerPulls() const { return triggerPulls_; }
+  // Shots the weapons in hand fired while the bot drove them (read from the weapons).
+  int shots() const { return shots_; }
+  int reloadPresses() const { return reloadPresses_; }
+  int revivesTried() const { return revivesTried_; }
+
+ private:
+  void setState(BotState s);
+  void stepMenu(engine::World& world);
+  void stepRevive(engine::World& world);
+  void stepShopOffer(engine::World& world);
+  void stepMatch(engine::World& world, kit::KitPlayer& player, kit::KitInput& input);
+  // How near the weapon in hand wants to be before it fires: its spread and range, at most engageDistance.
+  float fightingDistance(const kit::KitWeapon* weapon) const;
+  // Turns toward `point` at the bounded speed; true when the view and the shot line are on it.
+  bool aimAt(engine::World& world, kit::KitPlayer& player, const glm::vec3& point);
+  // Sets the move axes along the navigation path from the body toward `goal` (straight when there is no mesh).
+  void walkTo(engine::World& world, kit::KitPlayer& player, const glm::vec3& goal);
+  void watchProgress(engine::World& world, kit::KitPlayer& player);
+  bool press(engine::World& world, const char* path);
+  void release();
+
+  BotDef def_;
+  BotState state_ = BotState::Waiting;
+  engine::Ref<kit::KitInput> input_;  // the input the bot drives, let go of when it stops
+  engine::Ref<engine::GameObject> target_;
+  glm::vec3 aimOffset_{0.0f};
+  bool fireBefore_ = false;  // the fire button as set last frame (semi-automatic weapons need a release)
+  bool reloadBefore_ = false;
+  bool useBefore_ = false;
+  bool wantsToMove_ = false;
+  // Progress check for getting unstuck.
+  glm::vec3 progressFrom_{0.0f};
+  float progressSince_ = 0.0f;
+  float sidestepUntil_ = -1.0f;
+  float sidestepSide_ = 1.0f;
+  // Panels, on unscaled time.
+  double lastMenuPress_ = -1e9;
+  double revivePressedAt_ = -1.0;  // < 0: the revive offer has not been answered yet
+  double offerPressedAt_ = -1.0;   // the same for the shop's video offer
+  double lastAdSeen_ = -1.0;
+  engine::Ref<kit::KitWeapon> lastWeapon_;
+  int lastShotsFired_ = 0;
+  int shots_ = 0;
+  int triggerPulls_ = 0;
+  int reloadPresses_ = 0;
+  int revivesTried_ = 0;
+};
+
+}  // namespace app
