@@ -18,10 +18,10 @@ namespace app {
 
 struct RunOptions {
   bool headless = false;
-  std::optional<double> seconds;   // unscaled seconds to run (headless); default 10 when no frames
-  std::optional<int64_t> frames;   // frames to run (headless)
-  std::optional<uint64_t> seed;    // reseeds the generator; otherwise a random seed is drawn
-  std::filesystem::path dataDir;   // empty: the user's data folder
+  std::optional<double> seconds;       // unscaled seconds to run (headless); default 10 when no frames
+  std::optional<int64_t> frames;       // frames to run (headless)
+  std::optional<uint64_t> seed;        // reseeds the generator; otherwise a random seed is drawn
+  std::filesystem::path dataDir;       // empty: the user's data folder
   std::filesystem::path settingsFile;  // empty: the user's config folder
   std::vector<std::string> overrides;  // key=value
   std::filesystem::path reportPath;    // empty: no report

@@ -9,8 +9,8 @@
 #include "game/flow/menu_helpers.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/bullet_shop.h"
-#include "game/monetisation/video_popup.h"
 #include "game/monetisation/revive_ad_controller.h"
+#include "game/monetisation/video_popup.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "game/world/camera/camera_control.h"
 #include "platform/engine/anim/animator.h"
@@ -24,14 +24,13 @@
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_builder.h"
-#include "platform/engine/settings/settings.h"
-#include "platform/overlays/touch_input.h"
 #include "platform/kit/kit_camera_anims.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
@@ -42,6 +41,7 @@
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/kit_weapon_sway.h"
 #include "platform/kit/npc/kit_npc_registry.h"
+#include "platform/overlays/touch_input.h"
 
 namespace app {
 namespace {

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   play->add_flag("--headless", run.headless, "Run without a window (fixed 1/target-fps steps)");
   auto* secondsOpt = play->add_option("--seconds", seconds, "Headless: run this many seconds (default 10)")
                          ->check(CLI::NonNegativeNumber);
-  auto* framesOpt = play->add_option("--frames", frames, "Headless: run this many frames")->check(CLI::NonNegativeNumber);
+  auto* framesOpt =
+      play->add_option("--frames", frames, "Headless: run this many frames")->check(CLI::NonNegativeNumber);
   secondsOpt->excludes(framesOpt);
   auto* seedOpt = play->add_option("--seed", seed, "Seed of the random generator, so a run repeats exactly");
   play->add_option("--data-dir", dataDir, "Folder of the saved progress (default: the user's data folder)");
@@ -78,8 +79,11 @@ int main(int argc, char** argv) {
   std::string prefsAction;
   std::vector<std::string> prefsArgs;
   std::string prefsDataDir;
-  CLI::App* prefs = cli.add_subcommand("prefs", "Read and edit the saved progress: list | get KEY | set KEY TYPE VALUE");
-  prefs->add_option("action", prefsAction, "list, get or set")->required()->check(CLI::IsMember({"list", "get", "set"}));
+  CLI::App* prefs =
+      cli.add_subcommand("prefs", "Read and edit the saved progress: list | get KEY | set KEY TYPE VALUE");
+  prefs->add_option("action", prefsAction, "list, get or set")
+      ->required()
+      ->check(CLI::IsMember({"list", "get", "set"}));
   prefs->add_option("args", prefsArgs, "KEY, or KEY int|float|text VALUE");
   prefs->add_option("--data-dir", prefsDataDir, "Folder of the saved progress (default: the user's data folder)");
 

@@ -62,7 +62,8 @@ void BM_ScheduleAndCancelAgainstPending(benchmark::State& state) {
   engine::World world({40});
   const auto comps = populate(world, 1000);
   const auto pending = static_cast<int>(state.range(0));
-  for (int i = 0; i < pending; ++i) comps[static_cast<size_t>(i) % comps.size()]->invoke("Ping", 1000.0f + static_cast<float>(i));
+  for (int i = 0; i < pending; ++i)
+    comps[static_cast<size_t>(i) % comps.size()]->invoke("Ping", 1000.0f + static_cast<float>(i));
   Empty& probe = world.createObject("probe").addComponent<Empty>();
   for (auto _ : state) {
     probe.invoke("Ping", 5.0f);

@@ -42,7 +42,8 @@ void detourFree(void* p) { countedFree(p, gDetourLive); }
 void* recastAlloc(size_t size, rcAllocHint) {
   void* p = countedAlloc(size, gRecastLive);
   size_t peak = gRecastPeak.load();
-  while (gRecastLive > peak && !gRecastPeak.compare_exchange_weak(peak, gRecastLive)) {}
+  while (gRecastLive > peak && !gRecastPeak.compare_exchange_weak(peak, gRecastLive)) {
+  }
   return p;
 }
 void recastFree(void* p) { countedFree(p, gRecastLive); }
@@ -152,8 +153,8 @@ struct RawCrowd {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     for (int i = 0; i < n; ++i) {
       const glm::vec3 at = points.next().position;
       crowd->addAgent(&at.x, &p);
@@ -169,8 +170,8 @@ struct RawCrowd {
       // Resolve the polygon as the wrapper does, so both pay for the same query.
       dtPolyRef ref = 0;
       float nearest[3];
-      crowd->getNavMeshQuery()->findNearestPoly(&target.position.x, &engine::nav::kDefaultSearchExtents.x, filter,
-                                                &ref, nearest);
+      crowd->getNavMeshQuery()->findNearestPoly(&target.position.x, &engine::nav::kDefaultSearchExtents.x, filter, &ref,
+                                                nearest);
       crowd->requestMoveTarget(i, ref, nearest);
     }
   }
@@ -217,8 +218,8 @@ void BM_CrowdRatio(benchmark::State& state) {
   const double it = static_cast<double>(state.iterations());
   state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / it;
   state.counters["raw_us"] = std::chrono::duration<double, std::micro>(rawTime).count() / it;
-  state.counters["ratio"] = std::chrono::duration<double>(oursTime).count() /
-                            std::max(1e-12, std::chrono::duration<double>(rawTime).count());
+  state.counters["ratio"] =
+      std::chrono::duration<double>(oursTime).count() / std::max(1e-12, std::chrono::duration<double>(rawTime).count());
 }
 BENCHMARK(BM_CrowdRatio)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -35,7 +35,8 @@ struct Scene {
     const int n = 20;
     for (int z = 0; z <= n; ++z) {
       for (int x = 0; x <= n; ++x) {
-        floor.shape.vertices.push_back({-100.0f + 10.0f * static_cast<float>(x), 0, -100.0f + 10.0f * static_cast<float>(z)});
+        floor.shape.vertices.push_back(
+            {-100.0f + 10.0f * static_cast<float>(x), 0, -100.0f + 10.0f * static_cast<float>(z)});
       }
     }
     for (int z = 0; z < n; ++z) {

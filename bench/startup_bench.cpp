@@ -19,8 +19,8 @@ void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
   std::string bin = QUORVANE_BIN;
   std::string play = "play", headless = "--headless", frames = "--frames", one = "1", dd = "--data-dir";
   std::string dataArg = data.string();
-  char* argv[] = {bin.data(), play.data(), headless.data(), frames.data(), one.data(), dd.data(), dataArg.data(),
-                  nullptr};
+  char* argv[] = {bin.data(), play.data(), headless.data(), frames.data(),
+                  one.data(), dd.data(),   dataArg.data(),  nullptr};
   for (auto _ : state) {
     pid_t pid = 0;
     if (posix_spawn(&pid, bin.c_str(), nullptr, nullptr, argv, environ) != 0) {

@@ -98,7 +98,6 @@ void BulletShop::backBtn() {
   if (engine::GameObject* panel = reloadTheGun.get()) panel->setActive(false);
 }
 
-
 engine::GameObject* BulletShop::shopCashSpentLabel() {
   engine::Text* label = totalCashTextAni.get();
   return label != nullptr ? &label->gameObject() : nullptr;

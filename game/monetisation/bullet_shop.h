@@ -54,5 +54,4 @@ class BulletShop : public engine::Component, public kit::ShopHook {
   static engine::Ref<BulletShop> cached_;
 };
 
-
 }  // namespace game

@@ -56,9 +56,9 @@ bool AdOverlay::ensureBuilt() {
   engine::GameObject& full =
       b.panel(root, {.name = "Fullscreen", .background = {0.02f, 0.02f, 0.05f, 0.96f}, .active = false});
   fullscreen_ = full;
-  title_ = b.text(full, {.name = "Title",
-                         .layout = engine::UiLayout::at(engine::Anchor::Top, {0, 140}, {1000, 80}),
-                         .fontSize = 56.0f});
+  title_ = b.text(
+      full,
+      {.name = "Title", .layout = engine::UiLayout::at(engine::Anchor::Top, {0, 140}, {1000, 80}), .fontSize = 56.0f});
   countdown_ = b.text(full, {.name = "Countdown",
                              .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 0}, {800, 60}),
                              .fontSize = 36.0f,
@@ -69,10 +69,11 @@ bool AdOverlay::ensureBuilt() {
                                           .color = {0.2f, 0.6f, 0.3f, 1.0f}});
   clickButton_ = click;
   listen(click, def_.onClick);
-  engine::Button& close = b.button(full, {.name = "CloseBtn",
-                                          .layout = engine::UiLayout::at(engine::Anchor::TopRight, {-24, 24}, {160, 70}),
-                                          .label = "Close",
-                                          .color = {0.35f, 0.35f, 0.35f, 1.0f}});
+  engine::Button& close =
+      b.button(full, {.name = "CloseBtn",
+                      .layout = engine::UiLayout::at(engine::Anchor::TopRight, {-24, 24}, {160, 70}),
+                      .label = "Close",
+                      .color = {0.35f, 0.35f, 0.35f, 1.0f}});
   closeButton_ = close;
   listen(close, def_.onClose);
   return true;

@@ -25,7 +25,7 @@ namespace ads {
 inline constexpr const char* kOverlayCanvasName = "AdOverlay";
 
 struct AdOverlayDef {
-  int sortOrder = 10000;  // canvas sort order; above every game canvas
+  int sortOrder = 10000;                // canvas sort order; above every game canvas
   std::function<void()> onClose;        // the full-screen ad's close button
   std::function<void()> onClick;        // the full-screen ad's "Learn More" button
   std::function<void()> onBannerClick;  // the banner strip

@@ -64,8 +64,7 @@ AdSdk::~AdSdk() {
 size_t AdSdk::subscriberCount() const {
   return configurationLoaded.size() + configurationFailed.size() + adAvailable.size() + adNotAvailable.size() +
          adRefreshed.size() + adFailedToRefresh.size() + adWillDisplay.size() + adDidDisplay.size() +
-         adFailedToDisplay.size() + adClicked.size() + adClosed.size() + adError.size() +
-         rewardedVideoValidated.size();
+         adFailedToDisplay.size() + adClicked.size() + adClosed.size() + adError.size() + rewardedVideoValidated.size();
 }
 
 void useAdSdk(AdSdk* sdk) { installed() = sdk; }

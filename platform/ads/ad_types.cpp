@@ -5,19 +5,26 @@ namespace ads {
 
 std::string_view adKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::VideoInterstitial: return "video interstitial";
-    case AdKind::RewardedVideo: return "rewarded video";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::VideoInterstitial:
+      return "video interstitial";
+    case AdKind::RewardedVideo:
+      return "rewarded video";
   }
   return "unknown";
 }
 
 std::string_view triStateName(TriState state) {
   switch (state) {
-    case TriState::Unknown: return "unknown";
-    case TriState::Yes: return "yes";
-    case TriState::No: return "no";
+    case TriState::Unknown:
+      return "unknown";
+    case TriState::Yes:
+      return "yes";
+    case TriState::No:
+      return "no";
   }
   return "unknown";
 }

@@ -55,7 +55,8 @@ LocalAdNetworkDef sanitised(LocalAdNetworkDef d) {
   d.interstitialSeconds = nonNegative(d.interstitialSeconds, defaults.interstitialSeconds);
   d.configurationSeconds = nonNegative(d.configurationSeconds, defaults.configurationSeconds);
   d.bannerRefreshSeconds = nonNegative(d.bannerRefreshSeconds, defaults.bannerRefreshSeconds);
-  if (!(d.earlyCloseSeconds > 0.0) || !std::isfinite(d.earlyCloseSeconds)) d.earlyCloseSeconds = defaults.earlyCloseSeconds;
+  if (!(d.earlyCloseSeconds > 0.0) || !std::isfinite(d.earlyCloseSeconds))
+    d.earlyCloseSeconds = defaults.earlyCloseSeconds;
   return d;
 }
 
@@ -67,10 +68,14 @@ std::string hex64(uint64_t v) {
 
 std::string_view title(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "Banner";
-    case AdKind::Interstitial: return "Interstitial Ad";
-    case AdKind::VideoInterstitial: return "Video Ad";
-    case AdKind::RewardedVideo: return "Rewarded Video";
+    case AdKind::Banner:
+      return "Banner";
+    case AdKind::Interstitial:
+      return "Interstitial Ad";
+    case AdKind::VideoInterstitial:
+      return "Video Ad";
+    case AdKind::RewardedVideo:
+      return "Rewarded Video";
   }
   return "Ad";
 }
@@ -88,10 +93,14 @@ std::optional<Viewer> parseViewer(std::string_view text) {
 
 std::string_view viewerName(Viewer viewer) {
   switch (viewer) {
-    case Viewer::Manual: return "manual";
-    case Viewer::Watch: return "watch";
-    case Viewer::Close: return "close";
-    case Viewer::NoFill: return "nofill";
+    case Viewer::Manual:
+      return "manual";
+    case Viewer::Watch:
+      return "watch";
+    case Viewer::Close:
+      return "close";
+    case Viewer::NoFill:
+      return "nofill";
   }
   return "manual";
 }
@@ -126,8 +135,7 @@ LocalAdNetwork::LocalAdNetwork(engine::World& world, LocalAdNetworkDef def)
                        .onClick = [this] { clickNow(); },
                        .onBannerClick =
                            [this] {
-                             if (bannerVisible())
-                               queueEvent(&AdSdk::adClicked, AdKind::Banner, bannerTag_, "clicked");
+                             if (bannerVisible()) queueEvent(&AdSdk::adClicked, AdKind::Banner, bannerTag_, "clicked");
                            }}) {
   link_->network = this;
   auto* ticker = world.system<AdNetworkTicker>();
@@ -288,8 +296,7 @@ void LocalAdNetwork::showFullscreen(AdKind kind, const std::string& tag, std::op
     return;
   }
   slot(kind, tag) = Slot{};  // showing uses the ad up; it has to be loaded again
-  showing_ = Showing{kind, tag, clock(),
-                     kind == AdKind::RewardedVideo ? def_.videoSeconds : def_.interstitialSeconds,
+  showing_ = Showing{kind, tag, clock(), kind == AdKind::RewardedVideo ? def_.videoSeconds : def_.interstitialSeconds,
                      std::move(hashedUserId)};
   if (link_->worldAlive) overlay_.showFullscreen(std::string(title(kind)), {});
   updateCountdown();
@@ -348,9 +355,9 @@ void LocalAdNetwork::close() {
     r.location = s.tag;
     r.tag = s.tag;
     r.isRewardValid = watched;
-    nlohmann::json j = {{"eventId", r.eventId}, {"rewardName", r.rewardName}, {"amount", r.amount},
-                        {"location", r.location}, {"tag", r.tag}, {"isRewardValid", r.isRewardValid},
-                        {"userId", userId_}};
+    nlohmann::json j = {
+        {"eventId", r.eventId}, {"rewardName", r.rewardName},       {"amount", r.amount}, {"location", r.location},
+        {"tag", r.tag},         {"isRewardValid", r.isRewardValid}, {"userId", userId_}};
     if (s.hashedUserId) j["hashedUserId"] = *s.hashedUserId;
     r.json = j.dump();
     queue_.push_back([this, r] { rewardedVideoValidated.invoke(r); });

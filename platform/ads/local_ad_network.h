@@ -46,18 +46,18 @@ std::optional<Viewer> parseViewer(std::string_view text);
 std::string_view viewerName(Viewer viewer);  // "manual", "watch", "close", "nofill"
 
 struct LocalAdNetworkDef {
-  double loadDelaySeconds = 1.0;      // unscaled seconds from a load request to its answer; >= 0
-  float fillRate = 1.0f;              // 0..1: chance that a load is filled (clamped)
+  double loadDelaySeconds = 1.0;  // unscaled seconds from a load request to its answer; >= 0
+  float fillRate = 1.0f;          // 0..1: chance that a load is filled (clamped)
   Viewer viewer = Viewer::Manual;
-  double videoSeconds = 5.0;          // length of a rewarded video, unscaled seconds; >= 0
-  double interstitialSeconds = 3.0;   // length of both interstitial kinds, unscaled seconds; >= 0
-  bool banner = true;                 // false: banner requests are never filled
-  double configurationSeconds = 0.0;  // from initialise to the configuration callback; >= 0
-  bool configurationFails = false;    // answer initialise with configuration-failed (tests)
-  double bannerRefreshSeconds = 30.0; // a shown banner refreshes this often; 0 = never
-  double earlyCloseSeconds = 1.0;     // when the Close viewer closes; > 0
-  uint64_t seed = 0;                  // fill draws; 0 = drawn from engine::random() when made
-  int overlaySortOrder = 10000;       // the overlay canvas's sort order
+  double videoSeconds = 5.0;           // length of a rewarded video, unscaled seconds; >= 0
+  double interstitialSeconds = 3.0;    // length of both interstitial kinds, unscaled seconds; >= 0
+  bool banner = true;                  // false: banner requests are never filled
+  double configurationSeconds = 0.0;   // from initialise to the configuration callback; >= 0
+  bool configurationFails = false;     // answer initialise with configuration-failed (tests)
+  double bannerRefreshSeconds = 30.0;  // a shown banner refreshes this often; 0 = never
+  double earlyCloseSeconds = 1.0;      // when the Close viewer closes; > 0
+  uint64_t seed = 0;                   // fill draws; 0 = drawn from engine::random() when made
+  int overlaySortOrder = 10000;        // the overlay canvas's sort order
 };
 
 // From the `ads.*` settings. The Watch and Close viewers act only in headless runs (in a window a

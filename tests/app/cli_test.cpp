@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -47,8 +47,8 @@ struct Cli : ::testing::Test {
 };
 
 TEST_F(Cli, HeadlessRunReachesTheMenuAndWritesTheReport) {
-  const Output o = runQuorvane("play --headless --seconds 2.5 --seed 7" + data() + " --report " +
-                               (dir / "r.json").string());
+  const Output o =
+      runQuorvane("play --headless --seconds 2.5 --seed 7" + data() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(o.code, 0) << o.text;
   const nlohmann::json r = report("r.json");
   EXPECT_EQ(r["scene"]["index"], 1);
@@ -128,7 +128,9 @@ bool hasWidget(const nlohmann::json& r, const std::string& path) {
 }
 
 TEST_F(Cli, TheBannerShowsWhenTheLocalNetworkFillsItAndNotWithoutFill) {
-  ASSERT_EQ(runQuorvane("play --headless --seconds 4 --seed 3" + data() + " --report " + (dir / "fill.json").string()).code, 0);
+  ASSERT_EQ(
+      runQuorvane("play --headless --seconds 4 --seed 3" + data() + " --report " + (dir / "fill.json").string()).code,
+      0);
   EXPECT_TRUE(hasWidget(report("fill.json"), "AdOverlay/Banner"));
   ASSERT_EQ(runQuorvane("play --headless --seconds 4 --seed 3 --set ads.viewer=nofill" + data() + " --report " +
                         (dir / "nofill.json").string())

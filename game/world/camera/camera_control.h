@@ -9,8 +9,8 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
-#include "platform/kit/hooks.h"
 #include "platform/engine/core/transform_ref.h"
+#include "platform/kit/hooks.h"
 
 namespace engine {
 class Animator;
@@ -48,7 +48,7 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
  public:
   engine::Ref<engine::GameObject> playerObj;  // the player body; set on the scene object
   engine::Ref<engine::GameObject> weaponObj;  // the weapon object; taken from KitPlayer at start
-  engine::TransformRef myTransform;              // this camera's own transform
+  engine::TransformRef myTransform;           // this camera's own transform
   engine::Ref<kit::KitPlayerMotor> MotorComponent;
   engine::Ref<kit::KitSights> SightsComponent;
   engine::Ref<kit::KitMouseLook> MouseLookComponent;  // on the pivot
@@ -75,16 +75,16 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
   bool allowThirdPerson = true;
   bool allowFirstPerson = true;
   bool thirdPersonActive = false;
-  glm::vec3 dampVelocity{0.0f};           // velocity state of the position smooth-damp, m/s
-  float camSmoothSpeed = 0.075f;          // s, smoothing time of the position lag in its normal place
-  float lerpSpeedAmt = 0.0f;              // s, smoothing time of the lag in use
+  glm::vec3 dampVelocity{0.0f};              // velocity state of the position smooth-damp, m/s
+  float camSmoothSpeed = 0.075f;             // s, smoothing time of the position lag in its normal place
+  float lerpSpeedAmt = 0.0f;                 // s, smoothing time of the lag in use
   engine::TransformRef playerTransform;      // transform of playerObj
   engine::TransformRef mainCameraTransform;  // the main camera's transform (this one)
-  float movingTime = 0.0f;                // s, last forced move of the player; no lag or dip for 0.75 s after
-  glm::vec3 targetPos{1.0f};              // where the lagged position heads this frame
-  glm::vec3 tpPivotPos{0.0f};             // third-person orbit pivot
-  glm::vec3 camPos{0.0f};                 // the computed eye position
-  glm::vec3 tempLerpPos{1.0f};            // the lagged body position
+  float movingTime = 0.0f;                   // s, last forced move of the player; no lag or dip for 0.75 s after
+  glm::vec3 targetPos{1.0f};                 // where the lagged position heads this frame
+  glm::vec3 tpPivotPos{0.0f};                // third-person orbit pivot
+  glm::vec3 camPos{0.0f};                    // the computed eye position
+  glm::vec3 tempLerpPos{1.0f};               // the lagged body position
   float strafeRollAmt = 0.0f;
   float lookRollAmt = 0.0f;
   glm::vec2 offset{0.0f};         // third person: x side, y height, m; set on the scene object

@@ -45,7 +45,8 @@ struct ControllerBuilder {
       if (s.name.empty()) return fail(field + ".name", "must not be empty");
       if (s.name == kAnyState) return fail(field + ".name", "'any' names transitions from any state");
       if (c.stateIndex(s.name) >= 0) return fail(field + ".name", "'" + s.name + "' is declared twice");
-      if (!std::isfinite(s.length) || s.length <= 0.0f) return fail(field + ".length", "must be a number of seconds above 0");
+      if (!std::isfinite(s.length) || s.length <= 0.0f)
+        return fail(field + ".length", "must be a number of seconds above 0");
       if (!std::isfinite(s.speed) || s.speed < 0.0f) return fail(field + ".speed", "must be a number of at least 0");
       c.states_.push_back(s);
     }

@@ -38,8 +38,8 @@ struct ConditionDef {
 };
 
 struct TransitionDef {
-  std::string from;  // a state's name or kAnyState
-  std::string to;    // a state's name
+  std::string from;                      // a state's name or kAnyState
+  std::string to;                        // a state's name
   std::vector<ConditionDef> conditions;  // all must hold; triggers among them are consumed on firing
   // Normalised time of the `from` state after which the transition may fire; none = any time.
   // Not allowed from any state. Needs conditions when absent.

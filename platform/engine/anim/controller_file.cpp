@@ -107,7 +107,8 @@ bool readParameter(Reader& r, const Json& j, const std::string& field, Parameter
   }
   if (type == "trigger") {
     p.type = ParameterType::Trigger;
-    if (r.member(j, "default") != nullptr) return r.fail(field + ".default", "a trigger starts clear and has no default");
+    if (r.member(j, "default") != nullptr)
+      return r.fail(field + ".default", "a trigger starts clear and has no default");
     return true;
   }
   return r.fail(field + ".type", "expected \"int\" or \"trigger\", got \"" + type + "\"");

@@ -115,11 +115,21 @@ bool StateMachine::conditionsHold(const Controller::Transition& t) const {
     const int v = values_[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::Equals: ok = v == c.value; break;
-      case ConditionMode::NotEquals: ok = v != c.value; break;
-      case ConditionMode::Greater: ok = v > c.value; break;
-      case ConditionMode::Less: ok = v < c.value; break;
-      case ConditionMode::Trigger: ok = v != 0; break;
+      case ConditionMode::Equals:
+        ok = v == c.value;
+        break;
+      case ConditionMode::NotEquals:
+        ok = v != c.value;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.value;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.value;
+        break;
+      case ConditionMode::Trigger:
+        ok = v != 0;
+        break;
     }
     if (!ok) return false;
   }

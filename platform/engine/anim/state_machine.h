@@ -19,7 +19,7 @@
 namespace engine::anim {
 
 struct StateInfo {
-  std::string_view name;  // valid while the controller lives; empty with no controller
+  std::string_view name;        // valid while the controller lives; empty with no controller
   float normalizedTime = 0.0f;  // elapsed / length; the whole part counts the passes
   float length = 0.0f;          // seconds
   float speed = 0.0f;

@@ -63,8 +63,7 @@ void AudioSource::onDisable() {
 bool AudioSource::ready(const char* what) {
   audio::Device* dev = device();
   if (dev != nullptr && dev->valid(handle_)) return true;
-  if (dev != nullptr)
-    logWarning("AudioSource on '" + gameObject().path() + "': cannot " + what + " while disabled");
+  if (dev != nullptr) logWarning("AudioSource on '" + gameObject().path() + "': cannot " + what + " while disabled");
   return false;
 }
 

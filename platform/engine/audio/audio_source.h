@@ -14,12 +14,12 @@ namespace engine {
 class AudioSource : public Component {
   QV_COMPONENT(AudioSource)
  public:
-  audio::ClipPtr clip;              // what play() plays
-  float volume = 1.0f;              // [0, 1]
-  float pitch = 1.0f;               // [0, 3]; 2 plays twice as fast, so ends in half the time
-  float spatialBlend = 0.0f;        // [0, 1]: 0 flat, 1 fully 3D
-  float dopplerLevel = 1.0f;        // [0, 5]; kept, no Doppler shift is rendered
-  bool bypassEffects = false;       // kept; there are no effects to bypass
+  audio::ClipPtr clip;         // what play() plays
+  float volume = 1.0f;         // [0, 1]
+  float pitch = 1.0f;          // [0, 3]; 2 plays twice as fast, so ends in half the time
+  float spatialBlend = 0.0f;   // [0, 1]: 0 flat, 1 fully 3D
+  float dopplerLevel = 1.0f;   // [0, 5]; kept, no Doppler shift is rendered
+  bool bypassEffects = false;  // kept; there are no effects to bypass
   bool bypassListenerEffects = false;
   bool bypassReverbZones = false;
   float minDistance = 1.0f;    // metres: full volume up to here

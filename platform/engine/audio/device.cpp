@@ -44,8 +44,8 @@ std::string fixDrivers(const DeviceDef& def) {
   DriverChoice choice = chooseDrivers(def.drivers, def.headless, envValue, needProbe ? soundCardPresent() : true);
   if (s.fixed) {
     if (!choice.drivers.empty() && choice.drivers != s.drivers) {
-      logWarning("audio: the driver list is fixed at the first device of the process ('" + s.drivers +
-                 "'); '" + choice.drivers + "' is not used");
+      logWarning("audio: the driver list is fixed at the first device of the process ('" + s.drivers + "'); '" +
+                 choice.drivers + "' is not used");
     }
     return "drivers " + (s.drivers.empty() ? std::string("default") : s.drivers);
   }
@@ -176,14 +176,22 @@ bool Device::Impl::openOutputDevice(const std::string& reason) {
 
 bool Device::Impl::openLoopback(const std::string& reason) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) return false;
-  auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto openLoop =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (openLoop == nullptr || renderSamples == nullptr) return false;
   device = openLoop(nullptr);
   if (device == nullptr) return false;
   // No HRTF, so that what a test renders does not depend on the machine's configuration.
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, def.loopbackRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          def.loopbackRate,
+                          ALC_HRTF_SOFT,
+                          ALC_FALSE,
+                          0};
   context = alcCreateContext(device, attrs);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     close();
@@ -312,7 +320,8 @@ void Device::Impl::push(const SourceDef& d, Voice& v, bool loop) {
   if (ref != v.sentRef) alSourcef(v.al, AL_REFERENCE_DISTANCE, v.sentRef = ref);
   if (maxDist != v.sentMax) alSourcef(v.al, AL_MAX_DISTANCE, v.sentMax = maxDist);
   if (static_cast<int>(loop) != v.sentLoop) alSourcei(v.al, AL_LOOPING, (v.sentLoop = loop) != 0 ? AL_TRUE : AL_FALSE);
-  if (relative != v.sentRelative) alSourcei(v.al, AL_SOURCE_RELATIVE, (v.sentRelative = relative) != 0 ? AL_TRUE : AL_FALSE);
+  if (relative != v.sentRelative)
+    alSourcei(v.al, AL_SOURCE_RELATIVE, (v.sentRelative = relative) != 0 ? AL_TRUE : AL_FALSE);
   if (pos != v.sentPos) {
     v.sentPos = pos;
     ALfloat p[3];

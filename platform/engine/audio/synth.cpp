@@ -37,10 +37,18 @@ ClipPtr synthTone(const ToneDef& def) {
     const double phase = std::fmod(freq * static_cast<double>(i) / rate, 1.0);
     double v = 0.0;
     switch (def.waveform) {
-      case Waveform::Sine: v = std::sin(2.0 * std::numbers::pi * phase); break;
-      case Waveform::Square: v = phase < 0.5 ? 1.0 : -1.0; break;
-      case Waveform::Triangle: v = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-      case Waveform::Sawtooth: v = 2.0 * phase - 1.0; break;
+      case Waveform::Sine:
+        v = std::sin(2.0 * std::numbers::pi * phase);
+        break;
+      case Waveform::Square:
+        v = phase < 0.5 ? 1.0 : -1.0;
+        break;
+      case Waveform::Triangle:
+        v = 1.0 - 4.0 * std::abs(phase - 0.5);
+        break;
+      case Waveform::Sawtooth:
+        v = 2.0 * phase - 1.0;
+        break;
     }
     double gain = 1.0;
     if (fade > 0.0) {

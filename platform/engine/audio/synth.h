@@ -30,10 +30,10 @@ struct NoiseDef {
 
 // A short burst: a noise crack that decays fast over a low thump that falls in pitch.
 struct GunshotDef {
-  float seconds = 0.4f;        // (0, 60]
-  float amplitude = 0.9f;      // peak, [0, 1]
-  float decayPerSecond = 16;   // exponential decay rate of the crack, [1, 200]
-  float thumpHz = 110.0f;      // start frequency of the thump, [20, 1000]; it falls to half
+  float seconds = 0.4f;       // (0, 60]
+  float amplitude = 0.9f;     // peak, [0, 1]
+  float decayPerSecond = 16;  // exponential decay rate of the crack, [1, 200]
+  float thumpHz = 110.0f;     // start frequency of the thump, [20, 1000]; it falls to half
   uint64_t seed = 7;
   int sampleRate = 44100;
   std::string name = "gunshot";

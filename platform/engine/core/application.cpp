@@ -45,9 +45,7 @@ std::chrono::system_clock::time_point Application::now() {
 
 void Application::setNowOverride(std::optional<std::chrono::system_clock::time_point> t) { app().nowOverride = t; }
 
-void Application::reset() {
-  app() = AppState{};
-}
+void Application::reset() { app() = AppState{}; }
 
 std::string urlEncode(const std::string& value) {
   std::string out;

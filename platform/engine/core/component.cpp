@@ -78,8 +78,7 @@ bool Component::callMethod(std::string_view name, const MethodArg& arg) {
 
 RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {
   if (!owner_->activeInHierarchy() || dead_) {
-    logError("startRoutine: '" + std::string(name) + "' could not start because '" + owner_->name +
-             "' is inactive");
+    logError("startRoutine: '" + std::string(name) + "' could not start because '" + owner_->name + "' is inactive");
     return {};
   }
   return world().routines().start(*this, std::move(routine), std::string(name));

@@ -82,6 +82,7 @@ class Component : public Object {
   virtual void lateUpdate() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+
  public:
   // Public so the physics layer can deliver it; components override it.
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -98,10 +99,10 @@ class Component : public Object {
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
   bool started_ = false;
   bool startQueued_ = false;
-  bool dead_ = false;          // onDestroy ran; the object is about to be freed
+  bool dead_ = false;  // onDestroy ran; the object is about to be freed
   bool destroyPending_ = false;
-  size_t listIndex_ = 0;       // position in the world's list of live components
-  std::vector<uint32_t> invokes_;  // scheduler entries owned by this component
+  size_t listIndex_ = 0;                                 // position in the world's list of live components
+  std::vector<uint32_t> invokes_;                        // scheduler entries owned by this component
   std::vector<std::pair<uint32_t, uint32_t>> routines_;  // (index, generation) in the runner
 };
 
@@ -110,10 +111,10 @@ class Component : public Object {
 // Declares a component class's name and method table. Use inside the class body:
 //   class LevelManager : public engine::Component { QV_COMPONENT(LevelManager) ... };
 // and define `const engine::MethodTable& LevelManager::staticMethods()` in the .cpp.
-#define QV_COMPONENT(Class)                                                   \
- public:                                                                      \
-  static const ::engine::MethodTable& staticMethods();                        \
+#define QV_COMPONENT(Class)                                                         \
+ public:                                                                            \
+  static const ::engine::MethodTable& staticMethods();                              \
   const ::engine::MethodTable& methods() const override { return staticMethods(); } \
-  std::string_view typeName() const override { return #Class; }               \
-                                                                              \
+  std::string_view typeName() const override { return #Class; }                     \
+                                                                                    \
  private:

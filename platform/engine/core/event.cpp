@@ -9,14 +9,19 @@ namespace engine {
 namespace {
 bool fits(ArgKind kind, const MethodArg& arg) {
   switch (kind) {
-    case ArgKind::None: return true;  // a constant given to a no-argument method is ignored
-    case ArgKind::Int: return std::holds_alternative<int>(arg) || std::holds_alternative<std::monostate>(arg);
+    case ArgKind::None:
+      return true;  // a constant given to a no-argument method is ignored
+    case ArgKind::Int:
+      return std::holds_alternative<int>(arg) || std::holds_alternative<std::monostate>(arg);
     case ArgKind::Float:
       return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg) ||
              std::holds_alternative<std::monostate>(arg);
-    case ArgKind::Bool: return std::holds_alternative<bool>(arg) || std::holds_alternative<std::monostate>(arg);
-    case ArgKind::Text: return std::holds_alternative<std::string>(arg) || std::holds_alternative<std::monostate>(arg);
-    case ArgKind::Routine: return false;
+    case ArgKind::Bool:
+      return std::holds_alternative<bool>(arg) || std::holds_alternative<std::monostate>(arg);
+    case ArgKind::Text:
+      return std::holds_alternative<std::string>(arg) || std::holds_alternative<std::monostate>(arg);
+    case ArgKind::Routine:
+      return false;
   }
   return false;
 }

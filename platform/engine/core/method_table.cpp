@@ -9,12 +9,18 @@ namespace engine {
 
 std::string_view argKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Text: return "text";
-    case ArgKind::Routine: return "routine";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Text:
+      return "text";
+    case ArgKind::Routine:
+      return "routine";
   }
   return "?";
 }

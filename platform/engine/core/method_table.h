@@ -22,8 +22,8 @@ std::string_view argKindName(ArgKind kind);
 struct MethodEntry {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const MethodArg&)> call;       // for every kind but Routine
-  std::function<Routine(Component&)> routine;                   // for ArgKind::Routine
+  std::function<void(Component&, const MethodArg&)> call;  // for every kind but Routine
+  std::function<Routine(Component&)> routine;              // for ArgKind::Routine
 };
 
 class MethodTable {
@@ -37,28 +37,36 @@ class MethodTable {
 
   template <class T>
   MethodTable& method(std::string name, void (T::*fn)()) {
-    return add({std::move(name), ArgKind::None,
-                [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }, {}});
+    return add(
+        {std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }, {}});
   }
   template <class T>
   MethodTable& method(std::string name, void (T::*fn)(int)) {
-    return add({std::move(name), ArgKind::Int,
-                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asInt(a)); }, {}});
+    return add({std::move(name),
+                ArgKind::Int,
+                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asInt(a)); },
+                {}});
   }
   template <class T>
   MethodTable& method(std::string name, void (T::*fn)(float)) {
-    return add({std::move(name), ArgKind::Float,
-                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asFloat(a)); }, {}});
+    return add({std::move(name),
+                ArgKind::Float,
+                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asFloat(a)); },
+                {}});
   }
   template <class T>
   MethodTable& method(std::string name, void (T::*fn)(bool)) {
-    return add({std::move(name), ArgKind::Bool,
-                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asBool(a)); }, {}});
+    return add({std::move(name),
+                ArgKind::Bool,
+                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asBool(a)); },
+                {}});
   }
   template <class T>
   MethodTable& method(std::string name, void (T::*fn)(const std::string&)) {
-    return add({std::move(name), ArgKind::Text,
-                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asText(a)); }, {}});
+    return add({std::move(name),
+                ArgKind::Text,
+                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asText(a)); },
+                {}});
   }
   template <class T>
   MethodTable& routine(std::string name, Routine (T::*fn)()) {
@@ -77,6 +85,5 @@ class MethodTable {
   const MethodTable* base_ = nullptr;
   std::vector<MethodEntry> entries_;
 };
-
 
 }  // namespace engine

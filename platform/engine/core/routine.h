@@ -75,7 +75,10 @@ class RoutineHandle {
 
   bool valid() const { return runner_ != nullptr; }
   RoutineState state() const;
-  bool running() const { const RoutineState s = state(); return s == RoutineState::Waiting || s == RoutineState::Running; }
+  bool running() const {
+    const RoutineState s = state();
+    return s == RoutineState::Waiting || s == RoutineState::Running;
+  }
   bool finished() const { return state() == RoutineState::Finished; }
   // Steps a waiting routine forward now, ignoring what it waits on. A finished routine cannot be
   // resumed: that is an error naming the routine.

@@ -26,10 +26,10 @@ struct RoutineRecord {
   uint32_t generation = 1;
   RoutineState state = RoutineState::Finished;
   WaitKind wait = WaitKind::None;
-  uint64_t waitTicket = 0;     // matches heap/frame entries to the current wait
+  uint64_t waitTicket = 0;  // matches heap/frame entries to the current wait
   uint64_t wakeFrame = 0;
   double wakeTime = 0.0;
-  bool stopRequested = false;  // stopped while executing: freed once it next suspends
+  bool stopRequested = false;     // stopped while executing: freed once it next suspends
   std::vector<uint32_t> waiters;  // records waiting for this one to end
 };
 

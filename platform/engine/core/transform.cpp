@@ -127,8 +127,8 @@ void Transform::detachChild(Transform* child) { std::erase(children_, child); }
 void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent != nullptr && parent->isChildOf(*this)) {
-    logError("setParent: '" + owner_->name + "' cannot become a child of its own descendant '" +
-             parent->owner_->name + "'");
+    logError("setParent: '" + owner_->name + "' cannot become a child of its own descendant '" + parent->owner_->name +
+             "'");
     return;
   }
   const glm::vec3 wp = position();
@@ -141,8 +141,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     const glm::vec3 ps = parent_ != nullptr ? parent_->lossyScale() : glm::vec3(1.0f);
-    setLocalScale({ps.x != 0.0f ? ws.x / ps.x : ws.x, ps.y != 0.0f ? ws.y / ps.y : ws.y,
-                   ps.z != 0.0f ? ws.z / ps.z : ws.z});
+    setLocalScale(
+        {ps.x != 0.0f ? ws.x / ps.x : ws.x, ps.y != 0.0f ? ws.y / ps.y : ws.y, ps.z != 0.0f ? ws.z / ps.z : ws.z});
   } else {
     touch();
   }

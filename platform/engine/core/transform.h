@@ -47,9 +47,7 @@ class Transform {
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
-  glm::vec3 inverseTransformDirection(const glm::vec3& world) const {
-    return glm::inverse(rotation()) * world;
-  }
+  glm::vec3 inverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
 
   void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
   // Turns so that forward points at `target`, with up as close to `worldUp` as possible.

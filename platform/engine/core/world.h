@@ -30,8 +30,8 @@ namespace engine {
 void reportCallbackError(const Component& c, const char* callback, const char* what);
 
 struct WorldDef {
-  int targetFrameRate = 60;   // headless frames step 1 / this
-  int asyncLoadFrames = 2;    // frames an asynchronous load reports progress before it activates
+  int targetFrameRate = 60;  // headless frames step 1 / this
+  int asyncLoadFrames = 2;   // frames an asynchronous load reports progress before it activates
 };
 
 // Index 0 splash, 1 "MainMenu", 2 gameplay; content registers the builders.

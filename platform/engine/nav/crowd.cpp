@@ -19,7 +19,9 @@ constexpr float kMaxSubstep = 0.1f;  // s; longer frames are split so fast agent
 constexpr int kMaxSubsteps = 5;      // a longer hitch is dropped rather than replayed
 constexpr int kCorridorMax = 256;    // DetourCrowd's own corridor length
 
-float clampOr(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+float clampOr(float v, float lo, float hi, float fallback) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
 
 AgentDef sanitise(const AgentDef& d) {
   AgentDef s = d;
@@ -361,8 +363,10 @@ void Crowd::update(float dt) {
     Slot& s = m_slots[static_cast<size_t>(i)];
     if (!s.used) continue;
     const unsigned char state = m_crowd->getAgent(i)->targetState;
-    if (state == DT_CROWDAGENT_TARGET_VALID) s.hadPath = true;
-    else if (!pending(state)) s.hadPath = false;
+    if (state == DT_CROWDAGENT_TARGET_VALID)
+      s.hadPath = true;
+    else if (!pending(state))
+      s.hadPath = false;
   }
 }
 

@@ -51,9 +51,8 @@ bool inRange(float v, float lo, float hi) { return std::isfinite(v) && v >= lo &
 // Convex outline of points seen from above (x, z), counter-clockwise; y of every output point is `y`.
 std::vector<float> footprint(const glm::vec3* points, int count, float y) {
   std::vector<glm::vec3> p(points, points + count);
-  std::sort(p.begin(), p.end(), [](const glm::vec3& a, const glm::vec3& b) {
-    return a.x < b.x || (a.x == b.x && a.z < b.z);
-  });
+  std::sort(p.begin(), p.end(),
+            [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
   auto cross = [](const glm::vec3& o, const glm::vec3& a, const glm::vec3& b) {
     return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
   };
@@ -88,7 +87,8 @@ std::string validateBakeDef(const BakeDef& d) {
   if (!inRange(d.edgeMaxLength, 0.0f, 1000.0f)) return "edgeMaxLength must lie in [0, 1000] m";
   if (!inRange(d.edgeMaxError, 0.1f, 3.0f)) return "edgeMaxError must lie in [0.1, 3] cells";
   if (d.maxVertsPerPoly < 3 || d.maxVertsPerPoly > DT_VERTS_PER_POLYGON) return "maxVertsPerPoly must lie in [3, 6]";
-  if (!inRange(d.detailSampleDistance, 0.0f, 100.0f) || (d.detailSampleDistance > 0.0f && d.detailSampleDistance < 1.0f))
+  if (!inRange(d.detailSampleDistance, 0.0f, 100.0f) ||
+      (d.detailSampleDistance > 0.0f && d.detailSampleDistance < 1.0f))
     return "detailSampleDistance must be 0 or lie in [1, 100] cells";
   if (!inRange(d.detailSampleMaxError, 0.0f, 100.0f)) return "detailSampleMaxError must lie in [0, 100] cell heights";
   if (d.maxGridCells < 1 || d.maxGridCells > 16384) return "maxGridCells must lie in [1, 16384]";
@@ -126,7 +126,8 @@ BakedTile bakeTile(const NavGeometry& geometry, const BakeDef& def, std::string&
       error = "bad geometry: triangle " + std::to_string(i / 3) + " has an index out of range";
       return {};
     }
-    const glm::vec3 n = glm::cross(geometry.vertices[b] - geometry.vertices[a], geometry.vertices[c] - geometry.vertices[a]);
+    const glm::vec3 n =
+        glm::cross(geometry.vertices[b] - geometry.vertices[a], geometry.vertices[c] - geometry.vertices[a]);
     const float len = glm::length(n);
     if (len <= 1e-12f) continue;  // degenerate
     tris.insert(tris.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
@@ -219,8 +220,7 @@ BakedTile bakeTile(const NavGeometry& geometry, const BakeDef& def, std::string&
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return fail("contours");
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return fail("contours");
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());

@@ -27,10 +27,10 @@ inline constexpr glm::vec3 kDefaultSearchExtents{2.0f, 4.0f, 2.0f};
 inline constexpr float kDefaultHeightTolerance = 0.5f;
 
 struct MeshPoint {
-  bool found = false;     // a walkable polygon lies within the search box
+  bool found = false;  // a walkable polygon lies within the search box
   PolyRef poly = 0;
   glm::vec3 position{0.0f};  // nearest point on that polygon
-  bool overPoly = false;  // the query point lies above or below the polygon (not beside it)
+  bool overPoly = false;     // the query point lies above or below the polygon (not beside it)
 };
 
 enum class PathStatus {
@@ -49,10 +49,10 @@ struct PathResult {
 };
 
 struct RaycastResult {
-  bool valid = false;   // the start was on the mesh
-  bool hit = false;     // a mesh edge was crossed before the end point
-  float fraction = 1.0f;  // of the way from start to end where the hit lies (1 when no hit)
-  glm::vec3 point{0.0f};  // where the ray stopped, at the start's height along the surface
+  bool valid = false;      // the start was on the mesh
+  bool hit = false;        // a mesh edge was crossed before the end point
+  float fraction = 1.0f;   // of the way from start to end where the hit lies (1 when no hit)
+  glm::vec3 point{0.0f};   // where the ray stopped, at the start's height along the surface
   glm::vec3 normal{0.0f};  // of the wall that was hit (horizontal)
 };
 

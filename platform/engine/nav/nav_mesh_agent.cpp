@@ -76,9 +76,12 @@ bool NavMeshAgent::place(bool logFailure) {
         return true;
       }
     }
-    if (!sys->mesh()) reason = "the scene has no navigation mesh";
-    else if (error == nav::AgentError::CrowdFull) reason = "the crowd is full";
-    else reason = "no navigation mesh near " + describe(at);
+    if (!sys->mesh())
+      reason = "the scene has no navigation mesh";
+    else if (error == nav::AgentError::CrowdFull)
+      reason = "the crowd is full";
+    else
+      reason = "no navigation mesh near " + describe(at);
   }
   m_failedVersion = transform().version();
   m_failedEpoch = m_epoch;
@@ -142,7 +145,8 @@ bool NavMeshAgent::setDestination(const glm::vec3& point) {
   nav::Crowd* crowd = placedCrowd();
   if (!crowd) {
     if (!m_warnedDestination)
-      logError("navigation: agent '" + gameObject().path() + "': setDestination on an agent that is not on the "
+      logError("navigation: agent '" + gameObject().path() +
+               "': setDestination on an agent that is not on the "
                "navigation mesh");
     m_warnedDestination = true;  // once per enable: callers retry on a timer
     return false;

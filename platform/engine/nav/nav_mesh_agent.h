@@ -41,9 +41,9 @@ class NavMeshAgent : public Component {
   bool isStopped() const { return m_stopped; }
   void setStopped(bool stopped);
 
-  bool hasPath() const;       // following a path (complete or to the nearest reachable point)
-  bool pathPending() const;   // asked for, not found yet
-  bool isPathPartial() const; // the destination cannot be reached
+  bool hasPath() const;             // following a path (complete or to the nearest reachable point)
+  bool pathPending() const;         // asked for, not found yet
+  bool isPathPartial() const;       // the destination cannot be reached
   float remainingDistance() const;  // m along the path; 0 without a destination
   glm::vec3 velocity() const;
   glm::vec3 desiredVelocity() const;
@@ -81,15 +81,15 @@ class NavMeshAgent : public Component {
   nav::Crowd* placedCrowd() const;  // the crowd holding this agent, or null
   bool place(bool logFailure);
   void unplace();
-  void beforeStep();             // follows moves made by game code; retries placement
-  void afterStep(float dt);      // writes the transform
+  void beforeStep();         // follows moves made by game code; retries placement
+  void afterStep(float dt);  // writes the transform
   nav::AgentDef agentDef() const;
 
   NavMeshAgentDef m_def;
   bool m_stopped = false;
   nav::AgentHandle m_handle;
-  uint64_t m_epoch = 0;  // the system's mesh generation the handle belongs to
-  glm::vec3 m_written{0.0f};  // position this agent last gave its object
+  uint64_t m_epoch = 0;          // the system's mesh generation the handle belongs to
+  glm::vec3 m_written{0.0f};     // position this agent last gave its object
   uint64_t m_failedVersion = 0;  // transform version of the last failed placement
   uint64_t m_failedEpoch = 0;
   bool m_warnedOffMesh = false;

@@ -40,24 +40,23 @@ bool tileLayoutFits(std::span<const uint8_t> tile, std::string& error) {
     error = "the tile is not a Detour tile of version " + std::to_string(DT_NAVMESH_VERSION);
     return false;
   }
-  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                        h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (int c : counts) {
     if (c < 0 || c > (1 << 24)) {
       error = "the tile's counts are out of range";
       return false;
     }
   }
-  const size_t expected = static_cast<size_t>(dtAlign4(sizeof(dtMeshHeader))) +
-                          dtAlign4(sizeof(float) * 3 * h.vertCount) + dtAlign4(sizeof(dtPoly) * h.polyCount) +
-                          dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
-                          dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-                          dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
-                          dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
-                          dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+  const size_t expected =
+      static_cast<size_t>(dtAlign4(sizeof(dtMeshHeader))) + dtAlign4(sizeof(float) * 3 * h.vertCount) +
+      dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
+      dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) + dtAlign4(sizeof(float) * 3 * h.detailVertCount) +
+      dtAlign4(4 * h.detailTriCount) + dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
+      dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
   if (expected != tile.size()) {
-    error = "the tile's counts describe " + std::to_string(expected) + " bytes but it holds " +
-            std::to_string(tile.size());
+    error =
+        "the tile's counts describe " + std::to_string(expected) + " bytes but it holds " + std::to_string(tile.size());
     return false;
   }
   return true;

@@ -56,7 +56,7 @@ class NavigationSystem : public System {
   NavigationDef m_def;
   std::unique_ptr<nav::NavMesh> m_mesh;
   std::unique_ptr<nav::Crowd> m_crowd;  // declared after the mesh it points into, so it dies first
-  const Scene* m_owner = nullptr;        // compared only while that scene is alive
+  const Scene* m_owner = nullptr;       // compared only while that scene is alive
   uint64_t m_epoch = 1;
   std::vector<Ref<NavMeshAgent>> m_agents;  // enabled agents
   std::vector<GeometryProvider> m_providers;

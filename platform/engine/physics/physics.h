@@ -42,8 +42,7 @@ class Physics {
                       QueryTriggers triggers = QueryTriggers::Collide);
   // Every collider on the ray once, in the order the query returned them (not sorted by distance).
   static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance = kInfinity,
-                                            uint32_t layerMask = kDefaultRaycastLayers,
+                                            float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::Collide);
   static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,

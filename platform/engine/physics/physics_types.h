@@ -34,7 +34,7 @@ struct ShapeDef {
   ShapeType type = ShapeType::Box;
   glm::vec3 halfExtents{0.5f};  // Box, m, each > 0
   float radius = 0.5f;          // Sphere and Capsule, m, > 0
-  float height = 2.0f;          // Capsule: total height along local y, caps included, m; raised to 2 × radius if smaller
+  float height = 2.0f;  // Capsule: total height along local y, caps included, m; raised to 2 × radius if smaller
   // Mesh: static triangle mesh in the collider's local frame; three indices per triangle, each < vertices.size().
   // Only static and kinematic colliders may use it.
   std::vector<glm::vec3> vertices;
@@ -60,8 +60,8 @@ struct ColliderDef {
   float mass = 1.0f;  // kg, Dynamic only, > 0
   // A trigger has no contact response: bodies pass through it and it reports who entered.
   bool trigger = false;
-  int layer = 0;           // 0..31, matched against query layer masks
-  uint64_t userValue = 0;  // opaque to the library; the owner uses it to find itself from a hit
+  int layer = 0;             // 0..31, matched against query layer masks
+  uint64_t userValue = 0;    // opaque to the library; the owner uses it to find itself from a hit
   float friction = 0.5f;     // ≥ 0
   float restitution = 0.0f;  // 0..1
   bool enabled = true;       // a disabled collider takes no part in the simulation or in queries

@@ -238,8 +238,8 @@ struct PhysicsWorld::Impl {
   mutable btCollisionObject queryObject;
 
   explicit Impl(const WorldDef& d) : def(d) {
-    def.fixedTimeStep = std::clamp(std::isfinite(def.fixedTimeStep) ? def.fixedTimeStep : 1.0f / 60.0f,
-                                   1.0f / 1000.0f, 1.0f / 10.0f);
+    def.fixedTimeStep =
+        std::clamp(std::isfinite(def.fixedTimeStep) ? def.fixedTimeStep : 1.0f / 60.0f, 1.0f / 1000.0f, 1.0f / 10.0f);
     def.maxSubSteps = std::clamp(def.maxSubSteps, 1, 64);
     world.setGravity(toBt(finite(def.gravity) ? def.gravity : glm::vec3(0.0f, -9.81f, 0.0f)));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -352,7 +352,9 @@ struct PhysicsWorld::Impl {
       if (old != overlaps.end() && *old == k) continue;
       const auto t = static_cast<uint32_t>(k >> 32);
       const auto o = static_cast<uint32_t>(k);
-      events.push_back({{t, slots.items[t].generation}, {o, slots.items[o].generation}, slots.items[t].userValue,
+      events.push_back({{t, slots.items[t].generation},
+                        {o, slots.items[o].generation},
+                        slots.items[t].userValue,
                         slots.items[o].userValue});
     }
     overlaps.swap(scratchOverlaps);
@@ -441,7 +443,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int) override {
     // Bullet also reports points just outside the shapes (within the contact threshold): keep real overlaps only.
     if (cp.getDistance() > 0) return 0;
-    const btCollisionObject* o = w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* o =
+        w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
     const ColliderHandle h = impl.handleOf(o);
     if (impl.seenStamp[h.index] == impl.stamp) return 0;
     impl.seenStamp[h.index] = impl.stamp;
@@ -645,7 +648,8 @@ void PhysicsWorld::setBodyKind(ColliderHandle collider, BodyKind kind, float mas
   }
   const bool inWorld = s->body->isInWorld();
   if (inWorld) w.removeFromWorld(*s, collider.index);
-  const bool rebuild = s->shapeDef.type == ShapeType::Mesh && ((kind == BodyKind::Dynamic) != (s->kind == BodyKind::Dynamic));
+  const bool rebuild =
+      s->shapeDef.type == ShapeType::Mesh && ((kind == BodyKind::Dynamic) != (s->kind == BodyKind::Dynamic));
   s->kind = kind;
   s->mass = kind == BodyKind::Dynamic ? mass : 0.0f;
   ShapeParts old;

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <toml++/toml.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <toml++/toml.h>
 
 #include "platform/engine/base/log.h"
 
@@ -136,32 +136,40 @@ std::string dateTimeText(const toml::date& d, const toml::time& t) {
 // The bad value as the user wrote it, near enough for an error message.
 std::string nodeText(const toml::node& node) {
   switch (node.type()) {
-    case toml::node_type::string: return quoteText(node.as_string()->get());
-    case toml::node_type::integer: return std::to_string(node.as_integer()->get());
-    case toml::node_type::floating_point: return doubleText(node.as_floating_point()->get());
-    case toml::node_type::boolean: return node.as_boolean()->get() ? "true" : "false";
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
+    case toml::node_type::string:
+      return quoteText(node.as_string()->get());
+    case toml::node_type::integer:
+      return std::to_string(node.as_integer()->get());
+    case toml::node_type::floating_point:
+      return doubleText(node.as_floating_point()->get());
+    case toml::node_type::boolean:
+      return node.as_boolean()->get() ? "true" : "false";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
     case toml::node_type::date_time: {
       const toml::date_time& dt = node.as_date_time()->get();
       std::string text = dateTimeText(dt.date, dt.time);
       if (dt.offset) {
         const int minutes = dt.offset->minutes;
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60, std::abs(minutes) % 60);
+        std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60,
+                      std::abs(minutes) % 60);
         text += minutes == 0 ? "Z" : buf;
       }
       return text;
     }
-    default: return "a value";
+    default:
+      return "a value";
   }
 }
 
-std::string rangeText(const KeyDef& def) {
-  return "between " + doubleText(def.min) + " and " + doubleText(def.max);
-}
+std::string rangeText(const KeyDef& def) { return "between " + doubleText(def.min) + " and " + doubleText(def.max); }
 
 // Checks a value already of the key's type; returns the problem, or empty.
 std::string validate(const KeyDef& def, const SettingValue& value) {
@@ -205,7 +213,8 @@ std::optional<SettingValue> fromText(SettingType type, std::string_view text) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
   switch (type) {
-    case SettingType::Text: return SettingValue{std::string(text)};
+    case SettingType::Text:
+      return SettingValue{std::string(text)};
     case SettingType::Int: {
       int32_t v = 0;
       const auto [ptr, ec] = std::from_chars(first, last, v);
@@ -228,10 +237,14 @@ std::optional<SettingValue> fromText(SettingType type, std::string_view text) {
 
 std::string expected(SettingType type) {
   switch (type) {
-    case SettingType::Text: return "expects a text";
-    case SettingType::Int: return "expects a whole number";
-    case SettingType::Float: return "expects a number";
-    case SettingType::Bool: return "expects true or false";
+    case SettingType::Text:
+      return "expects a text";
+    case SettingType::Int:
+      return "expects a whole number";
+    case SettingType::Float:
+      return "expects a number";
+    case SettingType::Bool:
+      return "expects true or false";
   }
   return "";
 }
@@ -338,10 +351,14 @@ struct SettingsLoader {
 
 std::string_view settingTypeName(SettingType type) {
   switch (type) {
-    case SettingType::Text: return "text";
-    case SettingType::Int: return "int";
-    case SettingType::Float: return "float";
-    case SettingType::Bool: return "bool";
+    case SettingType::Text:
+      return "text";
+    case SettingType::Int:
+      return "int";
+    case SettingType::Float:
+      return "float";
+    case SettingType::Bool:
+      return "bool";
   }
   return "?";
 }
@@ -355,12 +372,12 @@ std::string settingValueText(const SettingValue& value) {
 
 std::optional<LocalDateTime> parseLocalDateTime(std::string_view s) {
   LocalDateTime t;
-  if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
-      s[13] != ':' || s[16] != ':') {
+  if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' ||
+      s[16] != ':') {
     return std::nullopt;
   }
-  if (!digits(s, 0, 4, t.year) || !digits(s, 5, 2, t.month) || !digits(s, 8, 2, t.day) ||
-      !digits(s, 11, 2, t.hour) || !digits(s, 14, 2, t.minute) || !digits(s, 17, 2, t.second)) {
+  if (!digits(s, 0, 4, t.year) || !digits(s, 5, 2, t.month) || !digits(s, 8, 2, t.day) || !digits(s, 11, 2, t.hour) ||
+      !digits(s, 14, 2, t.minute) || !digits(s, 17, 2, t.second)) {
     return std::nullopt;
   }
   if (s.size() > 19) {

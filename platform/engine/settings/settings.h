@@ -50,12 +50,12 @@ struct SettingEntry {
 
 // A wall-clock reading without a time zone, as `clock.override` holds it.
 struct LocalDateTime {
-  int year = 1;     // 1..9999
-  int month = 1;    // 1..12
-  int day = 1;      // 1..days in the month
-  int hour = 0;     // 0..23
-  int minute = 0;   // 0..59
-  int second = 0;   // 0..59
+  int year = 1;    // 1..9999
+  int month = 1;   // 1..12
+  int day = 1;     // 1..days in the month
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
   int nanosecond = 0;
   bool operator==(const LocalDateTime&) const = default;
 };

@@ -1,8 +1,8 @@
 // Saved progress on SQLite: one STRICT table, write-through from an in-memory copy, corrupt files moved aside.
 #include "platform/engine/store/store.h"
 
-#include <sqlite3.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,9 +32,12 @@ constexpr const char* kUpsert =
 
 int typeCode(StoreType type) {
   switch (type) {
-    case StoreType::Int: return kTypeInt;
-    case StoreType::Float: return kTypeFloat;
-    case StoreType::Text: return kTypeText;
+    case StoreType::Int:
+      return kTypeInt;
+    case StoreType::Float:
+      return kTypeFloat;
+    case StoreType::Text:
+      return kTypeText;
   }
   return 0;
 }
@@ -110,8 +113,8 @@ std::optional<StoreValue> rowValue(sqlite3_stmt* stmt) {
 template <typename Map>
 Attempt tryOpen(const std::filesystem::path& file, const StoreDef& def, Map& values) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return fail(db, classify(rc), "open: " + reason);
@@ -222,9 +225,12 @@ StoreType storeTypeOf(const StoreValue& value) { return static_cast<StoreType>(v
 
 std::string_view storeTypeName(StoreType type) {
   switch (type) {
-    case StoreType::Int: return "int";
-    case StoreType::Float: return "float";
-    case StoreType::Text: return "text";
+    case StoreType::Int:
+      return "int";
+    case StoreType::Float:
+      return "float";
+    case StoreType::Text:
+      return "text";
   }
   return "?";
 }
@@ -252,7 +258,8 @@ std::optional<StoreValue> parseStoreValue(StoreType type, std::string_view text)
       if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
       return StoreValue{v};
     }
-    case StoreType::Text: return StoreValue{std::string(text)};
+    case StoreType::Text:
+      return StoreValue{std::string(text)};
   }
   return std::nullopt;
 }
@@ -386,7 +393,8 @@ std::vector<StoreEntry> Store::list() const {
 
 std::filesystem::path defaultDataFolder() {
   // XDG asks to ignore relative values.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "quorvane";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "quorvane";
   return homeFolder() / ".local" / "share" / "quorvane";
 }
 

@@ -10,15 +10,24 @@ const MethodTable& UiRect::staticMethods() {
 
 glm::vec2 anchorPoint(Anchor a) {
   switch (a) {
-    case Anchor::TopLeft: return {0.0f, 0.0f};
-    case Anchor::Top: return {0.5f, 0.0f};
-    case Anchor::TopRight: return {1.0f, 0.0f};
-    case Anchor::Left: return {0.0f, 0.5f};
-    case Anchor::Center: return {0.5f, 0.5f};
-    case Anchor::Right: return {1.0f, 0.5f};
-    case Anchor::BottomLeft: return {0.0f, 1.0f};
-    case Anchor::Bottom: return {0.5f, 1.0f};
-    case Anchor::BottomRight: return {1.0f, 1.0f};
+    case Anchor::TopLeft:
+      return {0.0f, 0.0f};
+    case Anchor::Top:
+      return {0.5f, 0.0f};
+    case Anchor::TopRight:
+      return {1.0f, 0.0f};
+    case Anchor::Left:
+      return {0.0f, 0.5f};
+    case Anchor::Center:
+      return {0.5f, 0.5f};
+    case Anchor::Right:
+      return {1.0f, 0.5f};
+    case Anchor::BottomLeft:
+      return {0.0f, 1.0f};
+    case Anchor::Bottom:
+      return {0.5f, 1.0f};
+    case Anchor::BottomRight:
+      return {1.0f, 1.0f};
   }
   return {0.5f, 0.5f};
 }

@@ -202,9 +202,15 @@ void UiSystem::processPointer() {
   events.swap(pending_);
   for (const PointerInput& e : events) {
     switch (e.kind) {
-      case PointerInput::Kind::Down: handleDown(e.position); break;
-      case PointerInput::Kind::Move: handleMove(e.position); break;
-      case PointerInput::Kind::Up: handleUp(e.position); break;
+      case PointerInput::Kind::Down:
+        handleDown(e.position);
+        break;
+      case PointerInput::Kind::Move:
+        handleMove(e.position);
+        break;
+      case PointerInput::Kind::Up:
+        handleUp(e.position);
+        break;
     }
   }
 }

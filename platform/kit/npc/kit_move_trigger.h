@@ -20,7 +20,7 @@ class KitMoveTrigger : public engine::Component {
   QV_COMPONENT(KitMoveTrigger)
  public:
   engine::Ref<NpcAgent> npc;                         // the NPC this trigger leads
-  engine::TransformRef movePosition;                         // where it goes; this object's position when empty
+  engine::TransformRef movePosition;                 // where it goes; this object's position when empty
   bool runToGoal = false;                            // run there rather than walk
   std::vector<engine::audio::ClipPtr> followSounds;  // one plays on the NPC's voice at each send
 

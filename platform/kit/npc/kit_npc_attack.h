@@ -38,7 +38,7 @@ class KitNpcAttack : public engine::Component {
   float range = 100.0f;                            // m, > 0
   float inaccuracy = 1.5f;                         // degrees: half-angle of the cone the shot may stray within, [0, 45]
   float force = 2.0f;                              // N·s push on a simulated body that is hit, >= 0
-  engine::TransformRef muzzle;                             // where shots leave from; the agent's eye point when empty
+  engine::TransformRef muzzle;                     // where shots leave from; the agent's eye point when empty
   std::vector<engine::audio::ClipPtr> fireSounds;  // one picked at random per shot
   float fireVolume = 0.9f;                         // [0, 1]
   float fireMaxDistance = 60.0f;                   // m, the sound's audible range

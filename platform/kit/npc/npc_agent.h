@@ -10,8 +10,8 @@
 
 #include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
-#include "platform/kit/hooks.h"
 #include "platform/engine/core/transform_ref.h"
+#include "platform/kit/hooks.h"
 
 namespace engine {
 class AudioSource;

@@ -71,9 +71,8 @@ TEST_F(MonetisationTest, ThirteenCallbacksSubscribedInOrderAndRemovedOnDisable) 
   boot();
   auto order = [this] {
     const std::vector<const ads::Delegate<const ads::AdEvent&>*> events = {
-        &net->adAvailable,   &net->adNotAvailable, &net->adRefreshed,       &net->adFailedToRefresh,
-        &net->adWillDisplay, &net->adDidDisplay,   &net->adFailedToDisplay, &net->adClicked,
-        &net->adClosed,      &net->adError};
+        &net->adAvailable,  &net->adNotAvailable,    &net->adRefreshed, &net->adFailedToRefresh, &net->adWillDisplay,
+        &net->adDidDisplay, &net->adFailedToDisplay, &net->adClicked,   &net->adClosed,          &net->adError};
     std::vector<std::vector<ads::DelegateToken>> tokens = {net->configurationLoaded.tokens(),
                                                            net->configurationFailed.tokens()};
     for (const auto* d : events) tokens.push_back(d->tokens());

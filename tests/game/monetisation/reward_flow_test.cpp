@@ -127,10 +127,11 @@ TEST_F(MonetisationTest, DispatchComparesTagsExactly) {
   };
   bootLoaded(def(ads::Viewer::NoFill));
   popupRoot->setActive(true);
-  for (const Case& c : {Case{"freeCoin", game::RewardTarget::FreeCoin, 100}, Case{"FREECOIN", game::RewardTarget::None, 0},
-                        Case{"freecoin", game::RewardTarget::None, 0}, Case{"", game::RewardTarget::None, 0},
-                        Case{"reloadBullets", game::RewardTarget::ReloadBullets, 0},
-                        Case{"survive", game::RewardTarget::Survive, 0}, Case{"Survive", game::RewardTarget::None, 0}}) {
+  for (const Case& c :
+       {Case{"freeCoin", game::RewardTarget::FreeCoin, 100}, Case{"FREECOIN", game::RewardTarget::None, 0},
+        Case{"freecoin", game::RewardTarget::None, 0}, Case{"", game::RewardTarget::None, 0},
+        Case{"reloadBullets", game::RewardTarget::ReloadBullets, 0}, Case{"survive", game::RewardTarget::Survive, 0},
+        Case{"Survive", game::RewardTarget::None, 0}}) {
     SCOPED_TRACE(std::string("tag '") + c.tag + "'");
     engine::Prefs::resetInMemory();
     popup->heading_Dialouge->text = qvtest::kInitialHeading;

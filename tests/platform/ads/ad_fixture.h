@@ -20,7 +20,8 @@ class CallbackRecorder {
  public:
   explicit CallbackRecorder(ads::AdSdk& sdk) {
     sdk.configurationLoaded.add([this] { lines.push_back("configuration loaded"); });
-    sdk.configurationFailed.add([this](const ads::AdError& e) { lines.push_back("configuration failed: " + e.message); });
+    sdk.configurationFailed.add(
+        [this](const ads::AdError& e) { lines.push_back("configuration failed: " + e.message); });
     event(sdk.adAvailable, "available");
     event(sdk.adNotAvailable, "not available");
     event(sdk.adRefreshed, "refreshed");
@@ -85,10 +86,18 @@ class AdNetworkTest : public ::testing::Test {
       world.step();
     }
     switch (kind) {
-      case ads::AdKind::Banner: net->requestBanner(ads::BannerSize::Standard, tag); break;
-      case ads::AdKind::Interstitial: net->loadInterstitial(tag); break;
-      case ads::AdKind::VideoInterstitial: net->loadVideoInterstitial(tag); break;
-      case ads::AdKind::RewardedVideo: net->loadRewardedVideo(tag); break;
+      case ads::AdKind::Banner:
+        net->requestBanner(ads::BannerSize::Standard, tag);
+        break;
+      case ads::AdKind::Interstitial:
+        net->loadInterstitial(tag);
+        break;
+      case ads::AdKind::VideoInterstitial:
+        net->loadVideoInterstitial(tag);
+        break;
+      case ads::AdKind::RewardedVideo:
+        net->loadRewardedVideo(tag);
+        break;
     }
     world.runSeconds(net->def().loadDelaySeconds + 0.05);
     rec->take();

@@ -24,7 +24,8 @@ TEST_F(AdNetworkTest, ConfigurationIsAnsweredAtTheNextFramePhaseOnlyOnce) {
     net->initialise();
     EXPECT_TRUE(rec->lines.empty());  // never from inside the call
     world.step();
-    EXPECT_EQ(rec->take(), Lines{fails ? "configuration failed: configuration failed to load" : "configuration loaded"});
+    EXPECT_EQ(rec->take(),
+              Lines{fails ? "configuration failed: configuration failed to load" : "configuration loaded"});
     EXPECT_EQ(net->configuration(), fails ? ads::ConfigurationState::Failed : ads::ConfigurationState::Loaded);
     net->initialise();  // a second initialise changes nothing
     world.runFrames(3);
@@ -117,16 +118,24 @@ TEST_F(AdNetworkTest, FillFollowsRateViewerBannerSwitchAndForcedFill) {
     world.step();
     rec->take();
     switch (c.kind) {
-      case AdKind::Banner: net->requestBanner(ads::BannerSize::Standard, "default"); break;
-      case AdKind::Interstitial: net->loadInterstitial("default"); break;
-      case AdKind::VideoInterstitial: net->loadVideoInterstitial("default"); break;
-      case AdKind::RewardedVideo: net->loadRewardedVideo("default"); break;
+      case AdKind::Banner:
+        net->requestBanner(ads::BannerSize::Standard, "default");
+        break;
+      case AdKind::Interstitial:
+        net->loadInterstitial("default");
+        break;
+      case AdKind::VideoInterstitial:
+        net->loadVideoInterstitial("default");
+        break;
+      case AdKind::RewardedVideo:
+        net->loadRewardedVideo("default");
+        break;
     }
     world.runSeconds(1.05);
     const std::string kind(ads::adKindName(c.kind));
     EXPECT_EQ(rec->take(), Lines{(c.filled ? "available " : "not available ") + kind + " default"});
-    const bool ready = c.kind == AdKind::Banner         ? net->isBannerReady("default")
-                       : c.kind == AdKind::Interstitial ? net->isInterstitialReady("default")
+    const bool ready = c.kind == AdKind::Banner              ? net->isBannerReady("default")
+                       : c.kind == AdKind::Interstitial      ? net->isInterstitialReady("default")
                        : c.kind == AdKind::VideoInterstitial ? net->isVideoInterstitialReady("default")
                                                              : net->isRewardedVideoReady("default");
     EXPECT_EQ(ready, c.filled);
@@ -365,8 +374,10 @@ TEST_F(AdNetworkTest, AdvanceMovesTheClockButDeliveryWaitsForTheFrame) {
 }
 
 TEST_F(AdNetworkTest, OverlayCanvasLivesInThePersistentSceneAboveOtherCanvases) {
-  world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) { s.createObject("Canvas").addComponent<engine::Canvas>(); }});
-  world.scenes().registerScene(2, {"Gameplay", [](engine::Scene& s) { s.createObject("Hud").addComponent<engine::Canvas>(); }});
+  world.scenes().registerScene(
+      1, {"MainMenu", [](engine::Scene& s) { s.createObject("Canvas").addComponent<engine::Canvas>(); }});
+  world.scenes().registerScene(
+      2, {"Gameplay", [](engine::Scene& s) { s.createObject("Hud").addComponent<engine::Canvas>(); }});
   world.scenes().loadNow(1);
   make();
   loadReady(AdKind::Banner);
@@ -424,10 +435,10 @@ TEST_F(AdNetworkTest, NetworkAndWorldMayEndInEitherOrder) {
 
 TEST(LocalAdNetworkSettings, ViewerAndTimesComeFromTheSettings) {
   engine::LogSink::setEcho(false);
-  const auto parsed = engine::Settings::parse(
-      "", "test",
-      {"ads.viewer=close", "ads.load_delay=0.5", "ads.fill_rate=0.25", "ads.video_seconds=8",
-       "ads.interstitial_seconds=2", "ads.banner=false"});
+  const auto parsed =
+      engine::Settings::parse("", "test",
+                              {"ads.viewer=close", "ads.load_delay=0.5", "ads.fill_rate=0.25", "ads.video_seconds=8",
+                               "ads.interstitial_seconds=2", "ads.banner=false"});
   ASSERT_TRUE(parsed.settings.has_value()) << parsed.error;
   const ads::LocalAdNetworkDef headless = ads::localAdNetworkDefFromSettings(*parsed.settings, true);
   EXPECT_EQ(headless.viewer, ads::Viewer::Close);

@@ -59,7 +59,8 @@ TEST(ControllerFile, MalformedDefinitionsNameTheField) {
   const std::string idle = R"({"name": "Idle", "length": 1})";
   const std::string walk = R"({"name": "Walk", "length": 1})";
   const std::string states = R"("states": [)" + idle + "," + walk + "]";
-  const std::string params = R"("parameters": [{"name": "AnimState", "type": "int"}, {"name": "Attack", "type": "trigger"}])";
+  const std::string params =
+      R"("parameters": [{"name": "AnimState", "type": "int"}, {"name": "Attack", "type": "trigger"}])";
   auto with = [&](const std::string& transition) {
     return "{" + params + "," + states + R"(, "transitions": [)" + transition + "]}";
   };
@@ -74,7 +75,8 @@ TEST(ControllerFile, MalformedDefinitionsNameTheField) {
       {R"({"states": [{"name": "Idle", "length": "long"}]})", "states[0].length: expected a number"},
       {R"({"states": [{"name": "Idle", "length": 1}, {"name": "Walk", "length": -1}]})",
        "states[1].length: must be a number of seconds above 0"},
-      {R"({"states": [{"name": "Idle", "length": 1, "speed": -2}]})", "states[0].speed: must be a number of at least 0"},
+      {R"({"states": [{"name": "Idle", "length": 1, "speed": -2}]})",
+       "states[0].speed: must be a number of at least 0"},
       {R"({"states": [{"name": "Idle", "length": 1, "loop": 1}]})", "states[0].loop: expected true or false"},
       {"{" + std::string(R"("states": [)") + idle + "," + idle + "]}", "states[1].name: 'Idle' is declared twice"},
       {R"({"states": [{"name": "any", "length": 1}]})", "states[0].name: 'any' names transitions from any state"},
@@ -103,13 +105,16 @@ TEST(ControllerFile, MalformedDefinitionsNameTheField) {
        "transitions[0].conditions[0].mode: 'Attack' is a trigger"},
       {with(R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "trigger"}]})"),
        "transitions[0].conditions[0].mode: 'AnimState' is an int"},
-      {with(R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "above", "value": 1}]})"),
+      {with(
+           R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "above", "value": 1}]})"),
        "transitions[0].conditions[0].mode: expected equals, notEquals, greater, less or trigger, got \"above\""},
       {with(R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "equals"}]})"),
        "transitions[0].conditions[0].value: missing"},
-      {with(R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "equals", "value": 1.5}]})"),
+      {with(
+           R"({"from": "Idle", "to": "Walk", "conditions": [{"parameter": "AnimState", "mode": "equals", "value": 1.5}]})"),
        "transitions[0].conditions[0].value: expected an integer"},
-      {with(R"({"from": "Idle", "to": "Walk", "exitTime": 1}, {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Attack", "mode": "trigger", "value": 1}]})"),
+      {with(
+           R"({"from": "Idle", "to": "Walk", "exitTime": 1}, {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Attack", "mode": "trigger", "value": 1}]})"),
        "transitions[1].conditions[0].value: a trigger condition has no value"},
   };
   for (const auto& [json, error] : cases) {

@@ -69,7 +69,7 @@ TEST(StateMachine, IntegerConditionsPickTheLocomotionState) {
     const char* expected;
   };
   // equals from Idle, greater from Walk, less from Run, equals back to Idle, equals straight to Run.
-  const Step steps[] = {{0, "Idle"}, {1, "Walk"}, {2, "Run"}, {1, "Walk"}, {0, "Idle"},
+  const Step steps[] = {{0, "Idle"}, {1, "Walk"}, {2, "Run"},  {1, "Walk"}, {0, "Idle"},
                         {2, "Run"},  {3, "Run"},  {0, "Walk"}, {0, "Idle"}, {3, "Idle"}};
   StateMachine m(controllerOf(kSoldier));
   for (const Step& s : steps) {
@@ -133,12 +133,11 @@ TEST(StateMachine, NormalisedTimeIsElapsedOverLengthAndRunsPastOne) {
     float expected;
   };
   const Case cases[] = {
-      {0, "Idle", 40, 1.0f, 0.5f},   // 1 s of a 2 s loop
-      {0, "Idle", 200, 1.0f, 2.5f},  // 5 s: two and a half passes
-      {1, "Walk", 60, 1.0f, 1.5f},
-      {2, "Run", 40, 1.0f, 4.0f},    // 1 s at state speed 2 of a 0.5 s clip
-      {0, "Idle", 40, 0.5f, 0.25f},  // half machine speed
-      {0, "Idle", 40, 0.0f, 0.0f},   // frozen
+      {0, "Idle", 40, 1.0f, 0.5f},                               // 1 s of a 2 s loop
+      {0, "Idle", 200, 1.0f, 2.5f},                              // 5 s: two and a half passes
+      {1, "Walk", 60, 1.0f, 1.5f},  {2, "Run", 40, 1.0f, 4.0f},  // 1 s at state speed 2 of a 0.5 s clip
+      {0, "Idle", 40, 0.5f, 0.25f},                              // half machine speed
+      {0, "Idle", 40, 0.0f, 0.0f},                               // frozen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.frames));

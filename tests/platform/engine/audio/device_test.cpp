@@ -258,7 +258,8 @@ TEST_F(LoopbackAudio, MasterAndSourceVolumesScaleTheOutput) {
 
 TEST_F(LoopbackAudio, LinearRollOffReachesSilenceAtMaxDistance) {
   // Straight ahead of the listener, so panning is the same at every distance.
-  const SourceHandle s = dev_.createSource({.spatialBlend = 1.0f, .minDistance = 1.0f, .maxDistance = 10.0f, .loop = true});
+  const SourceHandle s =
+      dev_.createSource({.spatialBlend = 1.0f, .minDistance = 1.0f, .maxDistance = 10.0f, .loop = true});
   dev_.play(s, tone_);
   dev_.settings(s)->position = {0, 0, 0.5f};
   const double near = level();

@@ -16,15 +16,15 @@ struct ChoiceCase {
 
 TEST(DriverChoice, FollowsHeadlessThenSettingThenEnvironmentThenTheMachine) {
   const ChoiceCase cases[] = {
-      {"pulse", true, "alsa", true, "null"},   // headless wins over everything
+      {"pulse", true, "alsa", true, "null"},    // headless wins over everything
       {"pulse", false, "alsa", true, "pulse"},  // the setting wins over the environment
       {"", false, "alsa", false, ""},           // the environment is kept as it is
       {"", false, "", false, "null"},           // no sound card: opening the default would fail
       {"", false, "", true, ""},                // a sound card: the library's own order
   };
   for (const ChoiceCase& c : cases) {
-    SCOPED_TRACE(std::string(c.configured) + "|" + (c.headless ? "headless" : "window") + "|" + c.environment +
-                 "|" + (c.soundCard ? "card" : "no card"));
+    SCOPED_TRACE(std::string(c.configured) + "|" + (c.headless ? "headless" : "window") + "|" + c.environment + "|" +
+                 (c.soundCard ? "card" : "no card"));
     const DriverChoice choice = chooseDrivers(c.configured, c.headless, c.environment, c.soundCard);
     EXPECT_EQ(choice.drivers, c.drivers);
     EXPECT_FALSE(choice.reason.empty());

@@ -49,18 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                         w.step();
                       },
                       {"--activate", "A.awake", "A.onEnable", "A.start", "A.update", "A.lateUpdate"}},
-        LifecycleCase{"DisabledBeforeStart",
-                      [](engine::World& w, Trace& tr) {
-                        auto& go = w.createObject("a");
-                        auto& p = go.addComponent<Probe>(tr, "A");
-                        p.setEnabled(false);
-                        w.step();
-                        tr.push_back("--enable");
-                        p.setEnabled(true);
-                        w.step();
-                      },
-                      {"A.awake", "A.onEnable", "A.onDisable", "--enable", "A.onEnable", "A.start", "A.update",
-                       "A.lateUpdate"}},
+        LifecycleCase{
+            "DisabledBeforeStart",
+            [](engine::World& w, Trace& tr) {
+              auto& go = w.createObject("a");
+              auto& p = go.addComponent<Probe>(tr, "A");
+              p.setEnabled(false);
+              w.step();
+              tr.push_back("--enable");
+              p.setEnabled(true);
+              w.step();
+            },
+            {"A.awake", "A.onEnable", "A.onDisable", "--enable", "A.onEnable", "A.start", "A.update", "A.lateUpdate"}},
         LifecycleCase{"DestroyedDuringItsOwnFrame",
                       [](engine::World& w, Trace& tr) {
                         auto& go = w.createObject("a");
@@ -109,20 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
                         w.instantiate(prefab, {}, engine::math::kIdentity);
                       },
                       {"fieldsSet", "A.awake", "A.sawField", "A.onEnable", "B.awake", "B.onEnable"}},
-        LifecycleCase{"ComponentDestroyedAlone",
-                      [](engine::World& w, Trace& tr) {
-                        auto& go = w.createObject("a");
-                        auto& a = go.addComponent<Probe>(tr, "A");
-                        go.addComponent<Probe>(tr, "B");
-                        w.step();
-                        tr.push_back("--destroyA");
-                        w.destroy(a);
-                        w.step();
-                        EXPECT_EQ(go.components().size(), 1u);
-                      },
-                      {"A.awake", "A.onEnable", "B.awake", "B.onEnable", "A.start", "B.start", "A.update", "B.update",
-                       "A.lateUpdate", "B.lateUpdate", "--destroyA", "B.update", "B.lateUpdate", "A.onDisable",
-                       "A.onDestroy"}}),
+        LifecycleCase{
+            "ComponentDestroyedAlone",
+            [](engine::World& w, Trace& tr) {
+              auto& go = w.createObject("a");
+              auto& a = go.addComponent<Probe>(tr, "A");
+              go.addComponent<Probe>(tr, "B");
+              w.step();
+              tr.push_back("--destroyA");
+              w.destroy(a);
+              w.step();
+              EXPECT_EQ(go.components().size(), 1u);
+            },
+            {"A.awake", "A.onEnable", "B.awake", "B.onEnable", "A.start", "B.start", "A.update", "B.update",
+             "A.lateUpdate", "B.lateUpdate", "--destroyA", "B.update", "B.lateUpdate", "A.onDisable", "A.onDestroy"}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& i) { return std::string(i.param.name); });
 
 TEST(Lifecycle, InactiveObjectNeverAwakesUntilActivatedAndDestroyWithoutAwakeSkipsOnDestroy) {

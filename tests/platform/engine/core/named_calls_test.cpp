@@ -80,9 +80,8 @@ TEST(NamedCalls, DroppedWithTheComponentAndWithTheScene) {
   Trace trace;
   engine::World world({40});
   Probe* inScene = nullptr;
-  world.scenes().registerScene(0, {"first", [&](engine::Scene& s) {
-                                      inScene = &s.createObject("x").addComponent<Probe>(trace, "S");
-                                    }});
+  world.scenes().registerScene(
+      0, {"first", [&](engine::Scene& s) { inScene = &s.createObject("x").addComponent<Probe>(trace, "S"); }});
   world.scenes().registerScene(1, {"second", [](engine::Scene& s) { s.createObject("y"); }});
   world.scenes().loadNow(0);
   auto& kept = world.createObject("k");

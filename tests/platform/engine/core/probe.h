@@ -20,14 +20,26 @@ class Probe : public engine::Component {
   std::function<void(Probe&)> onStart;
   std::function<void(Probe&)> onAwake;
   int ticks = 0;
-  void Tick() { ++ticks; trace_->push_back(label_ + ".Tick"); }
+  void Tick() {
+    ++ticks;
+    trace_->push_back(label_ + ".Tick");
+  }
   void Set(int v) { trace_->push_back(label_ + ".Set" + std::to_string(v)); }
 
  protected:
-  void awake() override { add("awake"); if (onAwake) onAwake(*this); }
+  void awake() override {
+    add("awake");
+    if (onAwake) onAwake(*this);
+  }
   void onEnable() override { add("onEnable"); }
-  void start() override { add("start"); if (onStart) onStart(*this); }
-  void update() override { add("update"); if (onUpdate) onUpdate(*this); }
+  void start() override {
+    add("start");
+    if (onStart) onStart(*this);
+  }
+  void update() override {
+    add("update");
+    if (onUpdate) onUpdate(*this);
+  }
   void lateUpdate() override { add("lateUpdate"); }
   void onDisable() override { add("onDisable"); }
   void onDestroy() override { add("onDestroy"); }
@@ -39,9 +51,8 @@ class Probe : public engine::Component {
 };
 
 inline const engine::MethodTable& Probe::staticMethods() {
-  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods())
-                                           .method("Tick", &Probe::Tick)
-                                           .method("Set", &Probe::Set);
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).method("Tick", &Probe::Tick).method("Set", &Probe::Set);
   return t;
 }
 

@@ -56,8 +56,10 @@ TEST(Scenes, LoadByNameAndIndexReplacesAndKeepsPersistentObjects) {
   engine::LogSink::setEcho(false);
   Trace trace;
   engine::World world({40});
-  world.scenes().registerScene(0, {"splash", [&](engine::Scene& s) { s.createObject("A").addComponent<Probe>(trace, "A"); }});
-  world.scenes().registerScene(1, {"MainMenu", [&](engine::Scene& s) { s.createObject("B").addComponent<Probe>(trace, "B"); }});
+  world.scenes().registerScene(
+      0, {"splash", [&](engine::Scene& s) { s.createObject("A").addComponent<Probe>(trace, "A"); }});
+  world.scenes().registerScene(
+      1, {"MainMenu", [&](engine::Scene& s) { s.createObject("B").addComponent<Probe>(trace, "B"); }});
   world.scenes().loadNow(0);
   auto& keeper = world.createObject("Keeper");
   keeper.addComponent<Probe>(trace, "K");
@@ -135,9 +137,9 @@ TEST(Scenes, ABuilderThatReportsAnErrorFailsTheLoadVisibly) {
   engine::World world({40});
   world.scenes().registerScene(0, {"ok", [](engine::Scene& s) { s.createObject("fine"); }});
   world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) {
-                                      s.createObject("menu");
-                                      s.reportError("button 'Canvas/Play': cannot bind Menu.Nope: no such method");
-                                    }});
+                                     s.createObject("menu");
+                                     s.reportError("button 'Canvas/Play': cannot bind Menu.Nope: no such method");
+                                   }});
   world.scenes().loadNow(0);
   EXPECT_TRUE(world.scenes().loadError().empty());
   world.scenes().loadNow(1);
@@ -156,9 +158,9 @@ TEST(Scenes, LoadNowFromInsideAFrameWaitsForTheNextFrameStart) {
   qvtest::Trace trace;
   engine::World world({40});
   world.scenes().registerScene(0, {"a", [&](engine::Scene& s) {
-                                      auto& p = s.createObject("A").addComponent<qvtest::Probe>(trace, "A");
-                                      p.onUpdate = [](qvtest::Probe& self) { self.world().scenes().loadNow(1); };
-                                    }});
+                                     auto& p = s.createObject("A").addComponent<qvtest::Probe>(trace, "A");
+                                     p.onUpdate = [](qvtest::Probe& self) { self.world().scenes().loadNow(1); };
+                                   }});
   world.scenes().registerScene(1, {"b", [](engine::Scene& s) { s.createObject("B"); }});
   world.scenes().loadNow(0);
   world.step();  // A's update asks for an immediate load in the middle of the frame

@@ -79,7 +79,7 @@ TEST(Routines, NestedRoutineAndFrameWaits) {
   Waiter& f = world.createObject("b").addComponent<Waiter>();
   const auto frame0 = static_cast<double>(world.time().frameCount());
   f.startRoutine(f.Frames(3), "Frames");  // runs at once up to its first wait
-  world.time().setTimeScale(0.0f);         // frame waits go on while time is frozen
+  world.time().setTimeScale(0.0f);        // frame waits go on while time is frozen
   world.runFrames(3);
   EXPECT_EQ(f.marks, (std::vector<double>{frame0, frame0 + 1, frame0 + 2}));
   EXPECT_TRUE(f.finished);

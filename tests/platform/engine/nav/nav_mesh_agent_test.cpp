@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
@@ -16,13 +16,14 @@
 
 namespace {
 
+using engine::NavigationSystem;
 using engine::NavMeshAgent;
 using engine::NavMeshSource;
-using engine::NavigationSystem;
 
 bool loggedErrorWith(const std::string& a, const std::string& b = {}) {
   for (const auto& e : engine::LogSink::entries())
-    if (e.level == engine::LogLevel::Error && e.text.find(a) != std::string::npos && e.text.find(b) != std::string::npos)
+    if (e.level == engine::LogLevel::Error && e.text.find(a) != std::string::npos &&
+        e.text.find(b) != std::string::npos)
       return true;
   return false;
 }
@@ -38,18 +39,18 @@ class AgentWorld : public ::testing::Test {
   // agents at the given positions (in the level's own frame).
   void load(std::vector<glm::vec3> agentsAt, std::string bakedFile = {}, bool geometry = true) {
     world.scenes().registerScene(0, {"level", [=, this](engine::Scene& s) {
-      auto& level = s.createObject("Level");
-      level.transform().setPosition({10.0f, 0.0f, 0.0f});
-      auto& source = level.addComponent<NavMeshSource>();
-      if (geometry) source.geometry = navtest::level();
-      source.bakedFile = bakedFile;
-      int i = 0;
-      for (const glm::vec3& p : agentsAt) {
-        auto& go = s.createObject("Enemy" + std::to_string(i++));
-        go.transform().setPosition(p + glm::vec3(10.0f, 0.0f, 0.0f));
-        agents.push_back(&go.addComponent<NavMeshAgent>());
-      }
-    }});
+                                       auto& level = s.createObject("Level");
+                                       level.transform().setPosition({10.0f, 0.0f, 0.0f});
+                                       auto& source = level.addComponent<NavMeshSource>();
+                                       if (geometry) source.geometry = navtest::level();
+                                       source.bakedFile = bakedFile;
+                                       int i = 0;
+                                       for (const glm::vec3& p : agentsAt) {
+                                         auto& go = s.createObject("Enemy" + std::to_string(i++));
+                                         go.transform().setPosition(p + glm::vec3(10.0f, 0.0f, 0.0f));
+                                         agents.push_back(&go.addComponent<NavMeshAgent>());
+                                       }
+                                     }});
     world.scenes().registerScene(1, {"empty", [](engine::Scene& s) { s.createObject("Nothing"); }});
     ASSERT_TRUE(world.scenes().loadNow(0));
   }
@@ -182,8 +183,8 @@ TEST_F(AgentWorld, TheMeshGoesWithItsSceneAndAgentsOfAnEmptySceneAreOff) {
 }
 
 TEST_F(AgentWorld, SceneLoadsAShippedMeshOrLogsWhyNot) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("qv_nav_agent_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qv_nav_agent_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   // Baked in the level's own frame at x = 10, as a level tool would.
   engine::nav::NavGeometry placed;
@@ -208,9 +209,8 @@ TEST_F(AgentWorld, SceneLoadsAShippedMeshOrLogsWhyNot) {
   engine::World other{engine::WorldDef{40}};
   auto& otherNav = other.addSystem<NavigationSystem>();
   const std::string bad = (dir / "bad.qvnav").string();
-  other.scenes().registerScene(0, {"broken", [&](engine::Scene& s) {
-    s.createObject("Level").addComponent<NavMeshSource>().bakedFile = bad;
-  }});
+  other.scenes().registerScene(
+      0, {"broken", [&](engine::Scene& s) { s.createObject("Level").addComponent<NavMeshSource>().bakedFile = bad; }});
   other.scenes().loadNow(0);
   EXPECT_EQ(otherNav.mesh(), nullptr);
   EXPECT_TRUE(loggedErrorWith("scene 'broken'", bad));

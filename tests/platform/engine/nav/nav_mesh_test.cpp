@@ -107,8 +107,8 @@ TEST(NavMeshBake, RotatedObstacleBlocksItsOwnFootprintOnly) {
   const auto r = NavMesh::bake(g);
   ASSERT_TRUE(r) << r.error;
   EXPECT_FALSE(r.mesh->isOnMesh({0.0f, 0.0f, 0.0f}));
-  EXPECT_FALSE(r.mesh->isOnMesh({2.3f, 0.0f, 0.0f}));   // inside, near a corner
-  EXPECT_TRUE(r.mesh->isOnMesh({2.4f, 0.0f, 2.4f}));    // inside the box's axis-aligned bounds, outside the box
+  EXPECT_FALSE(r.mesh->isOnMesh({2.3f, 0.0f, 0.0f}));  // inside, near a corner
+  EXPECT_TRUE(r.mesh->isOnMesh({2.4f, 0.0f, 2.4f}));   // inside the box's axis-aligned bounds, outside the box
 }
 
 TEST(NavMeshBake, SteepTrianglesAndLowCeilingsAreNotWalkable) {
@@ -145,11 +145,8 @@ TEST(NavMeshBake, BadInputGivesAClearError) {
     const char* expected;
   };
   const Case cases[] = {
-      {{}, {}, "nothing to bake"},
-      {floor, badCell, "cellSize"},
-      {floor, smallGrid, "level too large"},
-      {wallsOnly, {}, "nothing walkable"},
-      {badIndex, {}, "index out of range"},
+      {{}, {}, "nothing to bake"},         {floor, badCell, "cellSize"},         {floor, smallGrid, "level too large"},
+      {wallsOnly, {}, "nothing walkable"}, {badIndex, {}, "index out of range"},
   };
   for (const Case& c : cases) {
     const auto r = NavMesh::bake(c.geometry, c.def);

@@ -103,9 +103,7 @@ TEST_F(Components, TriggerEntriesReachEveryEnabledComponentOfTheTriggerObjectOnc
 TEST_F(Components, AReceiverSwitchingTheEnteringObjectOffStopsFurtherDeliveries) {
   GameObject& zone = world.createObject("kill");
   zone.addComponent<BoxCollider>(glm::vec3(4.0f)).setTrigger(true);
-  zone.addComponent<TriggerLog>(log, "first").onEnter = [](Collider& other) {
-    other.gameObject().setActive(false);
-  };
+  zone.addComponent<TriggerLog>(log, "first").onEnter = [](Collider& other) { other.gameObject().setActive(false); };
   zone.addComponent<TriggerLog>(log, "second");
   GameObject& prop = kinematicBall("prop", {10, 0, 0});
   world.step();
@@ -203,8 +201,8 @@ TEST_F(Components, SimulatedBodiesMoveTheirTransformAndTakeExplosions) {
   // The blast's own pattern: the overlap, skipping triggers, then strength × mass.
   GameObject& zone = world.createObject("zone");
   zone.addComponent<BoxCollider>(glm::vec3(2.0f)).setTrigger(true);
-  const std::vector<Collider*> found = Physics::overlapSphere({0, 0.5f, 0}, 7.0f, Physics::kAllLayers,
-                                                              engine::QueryTriggers::Ignore);
+  const std::vector<Collider*> found =
+      Physics::overlapSphere({0, 0.5f, 0}, 7.0f, Physics::kAllLayers, engine::QueryTriggers::Ignore);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_NE(std::find(found.begin(), found.end(), &box), found.end());
   ASSERT_EQ(box.attachedRigidbody(), &body);

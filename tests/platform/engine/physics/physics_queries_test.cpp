@@ -1,4 +1,5 @@
-// Ray, all-hits, sphere-cast, line-cast and overlap queries against a real Bullet world, with layer and trigger filters.
+// Ray, all-hits, sphere-cast, line-cast and overlap queries against a real Bullet world, with layer and trigger
+// filters.
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ TEST_F(Queries, AllHitsKeepBulletsOrderAndAgreeWithTheClosestHit) {
 
   RaycastHit closest;
   ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 30.0f, closest));
-  const auto nearest = std::min_element(hits.begin(), hits.end(),
-                                        [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  const auto nearest = std::min_element(
+      hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   EXPECT_EQ(closest.collider, nearest->collider);
   EXPECT_EQ(closest.collider, boxes[1]);
   EXPECT_NEAR(closest.distance, 2.5f, 1e-3f);

@@ -12,8 +12,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::SettingSource;
 using engine::Settings;
+using engine::SettingSource;
 using engine::SettingValue;
 
 struct Expect {
@@ -26,8 +26,8 @@ struct Case {
   const char* name;
   std::optional<std::string> file;  // nullopt: no settings file at all
   std::vector<std::string> overrides;
-  std::vector<Expect> values;             // checked when the load succeeds
-  std::vector<std::string> errorParts;    // non-empty: the load must fail with all of these in the error
+  std::vector<Expect> values;           // checked when the load succeeds
+  std::vector<std::string> errorParts;  // non-empty: the load must fail with all of these in the error
   bool errorNamesFile = false;
 };
 
@@ -84,23 +84,64 @@ const Case kCases[] = {
      {"clock.override="},
      {{"clock.override", std::string(), S::Override}},
      {}},
-    {"unknown key in the file", "[ads]\nfill_rate = 0.5\nfil_rate = 0.5\n", {}, {}, {":3:", "unknown key ads.fil_rate"}, true},
-    {"unknown key in an override", std::nullopt, {"ads.fillrate=0.5"}, {}, {"--set ads.fillrate=0.5", "unknown key ads.fillrate"}},
-    {"wrong type in the file", "ads.banner = \"yes\"\n", {}, {}, {":1:", "ads.banner", "true or false", "\"yes\""}, true},
+    {"unknown key in the file",
+     "[ads]\nfill_rate = 0.5\nfil_rate = 0.5\n",
+     {},
+     {},
+     {":3:", "unknown key ads.fil_rate"},
+     true},
+    {"unknown key in an override",
+     std::nullopt,
+     {"ads.fillrate=0.5"},
+     {},
+     {"--set ads.fillrate=0.5", "unknown key ads.fillrate"}},
+    {"wrong type in the file",
+     "ads.banner = \"yes\"\n",
+     {},
+     {},
+     {":1:", "ads.banner", "true or false", "\"yes\""},
+     true},
     {"text key given a number", "store.url = 5\n", {}, {}, {"store.url", "expects a text", "got 5"}, true},
     {"table where a value belongs", "[store.url]\nx = 1\n", {}, {}, {"store.url", "got a table"}, true},
     {"wrong type in an override", std::nullopt, {"ads.fill_rate=abc"}, {}, {"ads.fill_rate", "\"abc\""}},
-    {"bool override spelled otherwise", std::nullopt, {"ads.banner=yes"}, {}, {"ads.banner", "true or false", "\"yes\""}},
-    {"fill rate above 1 in the file", "[ads]\nfill_rate = 1.5\n", {}, {}, {":2:", "ads.fill_rate", "between 0 and 1", "1.5"}, true},
+    {"bool override spelled otherwise",
+     std::nullopt,
+     {"ads.banner=yes"},
+     {},
+     {"ads.banner", "true or false", "\"yes\""}},
+    {"fill rate above 1 in the file",
+     "[ads]\nfill_rate = 1.5\n",
+     {},
+     {},
+     {":2:", "ads.fill_rate", "between 0 and 1", "1.5"},
+     true},
     {"fill rate NaN in the file", "ads.fill_rate = nan\n", {}, {}, {"ads.fill_rate", "between 0 and 1", "nan"}, true},
-    {"fill rate below 0 in an override", std::nullopt, {"ads.fill_rate=-0.1"}, {}, {"ads.fill_rate", "between 0 and 1", "\"-0.1\""}},
+    {"fill rate below 0 in an override",
+     std::nullopt,
+     {"ads.fill_rate=-0.1"},
+     {},
+     {"ads.fill_rate", "between 0 and 1", "\"-0.1\""}},
     {"negative load delay", "ads.load_delay = -1\n", {}, {}, {"ads.load_delay", "between 0 and 600", "-1"}, true},
     {"unknown viewer", "ads.viewer = \"skip\"\n", {}, {}, {"ads.viewer", "watch, close, nofill", "\"skip\""}, true},
-    {"address without http", std::nullopt, {"privacy.url=ftp://x.example"}, {}, {"privacy.url", "http://", "\"ftp://x.example\""}},
+    {"address without http",
+     std::nullopt,
+     {"privacy.url=ftp://x.example"},
+     {},
+     {"privacy.url", "http://", "\"ftp://x.example\""}},
     {"empty app id", std::nullopt, {"app.id="}, {}, {"app.id", "non-empty"}},
     {"clock override not a date", std::nullopt, {"clock.override=tomorrow"}, {}, {"clock.override", "\"tomorrow\""}},
-    {"clock override month 13", "clock.override = \"2024-13-01T00:00:00\"\n", {}, {}, {"clock.override", "2024-13-01"}, true},
-    {"clock override with an offset", "clock.override = 2024-05-01T09:30:00Z\n", {}, {}, {"clock.override", "offset"}, true},
+    {"clock override month 13",
+     "clock.override = \"2024-13-01T00:00:00\"\n",
+     {},
+     {},
+     {"clock.override", "2024-13-01"},
+     true},
+    {"clock override with an offset",
+     "clock.override = 2024-05-01T09:30:00Z\n",
+     {},
+     {},
+     {"clock.override", "offset"},
+     true},
     {"same key twice", "\"ads.fill_rate\" = 0.5\n[ads]\nfill_rate = 0.25\n", {}, {}, {"ads.fill_rate", "twice"}, true},
     {"override without =", std::nullopt, {"ads.banner"}, {}, {"--set ads.banner", "key=value"}},
     {"malformed TOML", "[ads\nfill_rate = 0.5\n", {}, {}, {":1:", "malformed TOML"}, true},
@@ -232,8 +273,14 @@ TEST(Settings, DefaultPathFollowsXdgConfigHome) {
   setenv("XDG_CONFIG_HOME", "", 1);
   EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.config/quorvane/settings.toml"));
 
-  if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldXdg)
+    setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

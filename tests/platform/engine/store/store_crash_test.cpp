@@ -24,17 +24,23 @@ using engine::StoreValue;
 // so every type is written and keys are overwritten many times.
 std::string keyOf(int32_t n) {
   switch (n % 3) {
-    case 0: return "n" + std::to_string(n % 7);
-    case 1: return "t" + std::to_string(n % 5);
-    default: return "f" + std::to_string(n % 4);
+    case 0:
+      return "n" + std::to_string(n % 7);
+    case 1:
+      return "t" + std::to_string(n % 5);
+    default:
+      return "f" + std::to_string(n % 4);
   }
 }
 
 StoreValue valueOf(int32_t n) {
   switch (n % 3) {
-    case 0: return StoreValue{n};
-    case 1: return StoreValue{"v" + std::to_string(n) + " it's \"done\""};
-    default: return StoreValue{static_cast<float>(n) * 0.25f};
+    case 0:
+      return StoreValue{n};
+    case 1:
+      return StoreValue{"v" + std::to_string(n) + " it's \"done\""};
+    default:
+      return StoreValue{static_cast<float>(n) * 0.25f};
   }
 }
 
@@ -109,7 +115,8 @@ TEST(StoreCrash, KilledWriterKeepsEveryAcknowledgedSet) {
     ASSERT_GE(lastAck, ackedBeforeKill) << "the writer made no progress";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(0, 20));
     while (std::chrono::steady_clock::now() < deadline) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       drain(static_cast<int>(left.count()) + 1);
     }
     ASSERT_EQ(kill(pid, SIGKILL), 0);

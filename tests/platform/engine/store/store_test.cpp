@@ -86,7 +86,7 @@ TEST_F(StoreTest, ValuesRoundTripAcrossReopen) {
   const std::vector<engine::StoreEntry> entries = store->list();
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.key);
-  const std::vector<std::string> expected = {"TotalCash", "Volume", "empty", "huge", "inf",
+  const std::vector<std::string> expected = {"TotalCash", "Volume", "empty",     "huge", "inf",
                                              "max",       "min",    "sysString", "tiny"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(entries[0].type(), StoreType::Int);
@@ -191,7 +191,8 @@ TEST_F(StoreTest, TamperedRowsReadAsDefaultsWithAWarning) {
     EXPECT_EQ(store->getText(key), "") << key;
     bool warned = false;
     for (const auto& e : engine::LogSink::entries()) {
-      warned = warned || (e.level == engine::LogLevel::Warning && e.text.find(std::string("\"") + key + "\"") != std::string::npos);
+      warned = warned || (e.level == engine::LogLevel::Warning &&
+                          e.text.find(std::string("\"") + key + "\"") != std::string::npos);
     }
     EXPECT_TRUE(warned) << key;
   }
@@ -336,7 +337,10 @@ TEST(StoreDefaultFolder, FollowsXdgDataHome) {
   EXPECT_EQ(engine::defaultDataFolder(), std::filesystem::path("/home/player/.local/share/quorvane"));
 
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace
