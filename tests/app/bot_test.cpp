@@ -3,6 +3,8 @@
 // answered through the video button for a watched and an unfinished video, and no win without the player's input.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_quorvane.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -37,34 +39,14 @@
 
 namespace {
 
+using qvtest::Output;
+using qvtest::runQuorvane;
+using qvtest::widget;
+
 using engine::LogSink;
 using engine::Prefs;
 using game::LevelManager;
 namespace keys = game::keys;
-
-struct Output {
-  int code = -1;
-  std::string text;  // stdout and stderr together
-};
-
-Output runQuorvane(const std::string& args) {
-  const std::string cmd = std::string(QUORVANE_BIN) + " " + args + " 2>&1";
-  Output out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-const nlohmann::json* widget(const nlohmann::json& report, const std::string& path) {
-  for (const auto& w : report["widgets"])
-    if (w["path"] == path) return &w;
-  return nullptr;
-}
 
 int count(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<int>(std::count(log.begin(), log.end(), line));

@@ -1,6 +1,8 @@
 // The `quorvane` executable from outside: headless runs, reports, prefs, and clear errors.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_quorvane.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,23 +14,9 @@
 
 namespace {
 
-struct Output {
-  int code = -1;
-  std::string text;  // stdout and stderr together
-};
-
-Output runQuorvane(const std::string& args) {
-  const std::string cmd = std::string(QUORVANE_BIN) + " " + args + " 2>&1";
-  Output out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using qvtest::Output;
+using qvtest::runQuorvane;
+using qvtest::widget;
 
 struct Cli : ::testing::Test {
   std::filesystem::path dir;
@@ -121,22 +109,16 @@ TEST_F(Cli, SameSeedSameRun) {
 
 namespace {
 
-bool hasWidget(const nlohmann::json& r, const std::string& path) {
-  for (const auto& w : r["widgets"])
-    if (w["path"] == path) return true;
-  return false;
-}
-
 TEST_F(Cli, TheBannerShowsWhenTheLocalNetworkFillsItAndNotWithoutFill) {
   ASSERT_EQ(
       runQuorvane("play --headless --seconds 4 --seed 3" + data() + " --report " + (dir / "fill.json").string()).code,
       0);
-  EXPECT_TRUE(hasWidget(report("fill.json"), "AdOverlay/Banner"));
+  EXPECT_TRUE(widget(report("fill.json"), "AdOverlay/Banner") != nullptr);
   ASSERT_EQ(runQuorvane("play --headless --seconds 4 --seed 3 --set ads.viewer=nofill" + data() + " --report " +
                         (dir / "nofill.json").string())
                 .code,
             0);
-  EXPECT_FALSE(hasWidget(report("nofill.json"), "AdOverlay/Banner"));
+  EXPECT_FALSE(widget(report("nofill.json"), "AdOverlay/Banner") != nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include <cctype>
 #include <string>
 
@@ -30,16 +32,7 @@ namespace camtest {
 
 inline constexpr int kPlayerLayer = 11;
 
-// Names the cases of a parameterised table after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    std::string n = param.param.name;
-    for (char& ch : n)
-      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-  }
-};
+using qvtest::CaseName;
 
 // The player stands on a 60 m floor inside a container object (the motor's main object); the pivot and the
 // camera are roots of their own, as in the gameplay scene. The kit's components run for real; a test that

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include <cctype>
 #include <functional>
 #include <string>
@@ -28,16 +30,7 @@ namespace npctest {
 
 inline constexpr int kPlayerLayer = 11;
 
-// Names the cases of a parameterised table after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    std::string n = param.param.name;
-    for (char& ch : n)
-      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-  }
-};
+using qvtest::CaseName;
 inline constexpr int kNpcLayer = 13;
 
 // The smallest agent the kit can work with: it counts the kit's calls and, like the game's agent, starts
