@@ -150,8 +150,10 @@ RunResult run(const RunOptions& o) {
     } else {
 #ifdef QV_HAVE_DESKTOP
       desktop::DesktopDef def;
-      def.screenshotPath = o.screenshotPath;
-      def.screenshotAt = o.screenshotAt;
+      if (!o.screenshotPath.empty()) {
+        def.screenshotPath = o.screenshotPath;
+        def.screenshotAt = o.screenshotAt;
+      }
       def.quitAfterScreenshot = !o.screenshotPath.empty();
       if (const desktop::RunResult r = desktop::runWindowed(world, def); !r.status.ok) result = {1, r.status.message};
 #else
