@@ -167,8 +167,8 @@ bool Device::Impl::openOutputDevice(const std::string& reason) {
     return false;
   }
   output = Output::Device;
-  const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  name = spec != nullptr ? spec : "OpenAL device";
+  const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  name = specifier != nullptr ? specifier : "OpenAL device";
   setupContext();
   log("audio: output '" + name + "' (" + reason + ")");
   return true;
