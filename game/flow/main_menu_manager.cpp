@@ -86,12 +86,7 @@ int MainMenuManager::gunPrice(int index) {
   }
 }
 
-MainMenuManager* MainMenuManager::Instance() {
-  if (!instance) {
-    if (engine::World* w = engine::World::current()) instance = w->findObjectOfType<MainMenuManager>();
-  }
-  return instance.get();
-}
+MainMenuManager* MainMenuManager::Instance() { return engine::findCached(instance); }
 
 void MainMenuManager::start() {
   if (!instance) instance = this;

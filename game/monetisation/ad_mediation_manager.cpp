@@ -34,12 +34,7 @@ const engine::MethodTable& AdMediationManager::staticMethods() {
   return t;
 }
 
-AdMediationManager* AdMediationManager::Instance() {
-  if (!cached()) {
-    if (engine::World* w = engine::World::current()) cached() = w->findObjectOfType<AdMediationManager>();
-  }
-  return cached().get();
-}
+AdMediationManager* AdMediationManager::Instance() { return engine::findCached(cached()); }
 
 // ------------------------------------------------------------------ lifecycle
 

@@ -27,12 +27,7 @@ const engine::MethodTable& BulletShop::staticMethods() {
   return t;
 }
 
-BulletShop* BulletShop::Instance() {
-  if (!cached_) {
-    if (const engine::World* w = engine::World::current()) cached_ = w->findObjectOfType<BulletShop>();
-  }
-  return cached_.get();
-}
+BulletShop* BulletShop::Instance() { return engine::findCached(cached_); }
 
 void BulletShop::awake() {
   gameObject().name = "BulletShop";

@@ -18,12 +18,7 @@ const engine::MethodTable& ReviveAdController::staticMethods() {
   return t;
 }
 
-ReviveAdController* ReviveAdController::Instance() {
-  if (!cached_) {
-    if (const engine::World* w = engine::World::current()) cached_ = w->findObjectOfType<ReviveAdController>();
-  }
-  return cached_.get();
-}
+ReviveAdController* ReviveAdController::Instance() { return engine::findCached(cached_); }
 
 void ReviveAdController::awake() { gameObject().name = "ReviveAdController"; }
 

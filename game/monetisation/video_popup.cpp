@@ -23,12 +23,7 @@ const engine::MethodTable& videoPopup::staticMethods() {
   return t;
 }
 
-videoPopup* videoPopup::Instance() {
-  if (!cached()) {
-    if (engine::World* w = engine::World::current()) cached() = w->findObjectOfType<videoPopup>();
-  }
-  return cached().get();
-}
+videoPopup* videoPopup::Instance() { return engine::findCached(cached()); }
 
 void videoPopup::awake() {
   gameObject().name = "videoPopup";

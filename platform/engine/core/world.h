@@ -214,4 +214,14 @@ class World {
   bool inFrame_ = false;  // inside step(): scenes may not be torn down synchronously
 };
 
+// The usual singleton accessor: the cached reference, or (when it is empty or its target died) the
+// first active component of type T in the current world's loaded scenes, cached for next time.
+template <class T>
+T* findCached(Ref<T>& cache) {
+  if (!cache) {
+    if (const World* w = World::current()) cache = w->findObjectOfType<T>();
+  }
+  return cache.get();
+}
+
 }  // namespace engine
