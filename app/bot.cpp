@@ -10,6 +10,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "app/ui_paths.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/world.h"
@@ -40,20 +42,20 @@ constexpr float kSprintDistance = 8.0f;    // m: farther than this from the goal
 constexpr float kSpreadRadius = 0.3f;      // m: the spread may reach this far from the aim point (a body is 0.4 wide)
 constexpr float kClosestEngage = 2.5f;     // m: never closes in nearer than this to fire
 
-// Panels and buttons, by object path.
-constexpr const char* kCompletedPanel = "Canvas/Panels/Completed";
-constexpr const char* kFailedPanel = "Canvas/Panels/Failed";
-constexpr const char* kRevivePanel = "Canvas/Revive";
-constexpr const char* kReviveVideoBtn = "Canvas/Revive/Box/WatchBtn";
-constexpr const char* kReviveRefuseBtn = "Canvas/Revive/Box/NoThanksBtn";
-constexpr const char* kShopReloadBtn = "Canvas/Panels/Controls/ReloadBtn";
-constexpr const char* kShopOffer = "Canvas/ReloadShop";
-constexpr const char* kShopVideoBtn = "Canvas/ReloadShop/Box/WatchBtn";
-constexpr const char* kShopBackBtn = "Canvas/ReloadShop/Box/BackBtn";
-constexpr const char* kAdFullscreen = "AdOverlay/Fullscreen";
-constexpr const char* kMenuLoading = "Canvas/LoadingScreen";
-constexpr const char* kMenuPlayBtn = "Canvas/Panels/Home/PlayBtn";
-constexpr const char* kMenuMission0Btn = "Canvas/Panels/Missions/Mission0Btn";
+// Panels and buttons, by object path (the builders name them from the same paths).
+using ui_path::kCompletedPanel;
+using ui_path::kFailedPanel;
+using ui_path::kMenuLoading;
+using ui_path::kMenuMission0Btn;
+using ui_path::kMenuPlayBtn;
+using ui_path::kRevivePanel;
+using ui_path::kReviveRefuseBtn;
+using ui_path::kReviveVideoBtn;
+using ui_path::kShopBackBtn;
+using ui_path::kShopOffer;
+using ui_path::kShopReloadBtn;
+using ui_path::kShopVideoBtn;
+const std::string kAdFullscreen = std::string(ads::kOverlayCanvasName) + "/" + ads::kOverlayFullscreenName;
 
 bool shown(const engine::World& world, const char* path) {
   const engine::GameObject* go = world.find(path);
@@ -218,7 +220,7 @@ void Bot::stepRevive(engine::World& world) {
     press(world, kReviveVideoBtn);
     return;
   }
-  if (shown(world, kAdFullscreen)) lastAdSeen_ = now;
+  if (shown(world, kAdFullscreen.c_str())) lastAdSeen_ = now;
   // No ad up for a while and still dead: the video was not paid (or never came), so the offer is refused.
   if (now - std::max(revivePressedAt_, lastAdSeen_) > def_.reviveGiveUpSeconds) {
     engine::log("bot: no revive; refusing the offer");
@@ -240,7 +242,7 @@ void Bot::stepShopOffer(engine::World& world) {
     press(world, kShopVideoBtn);
     return;
   }
-  if (shown(world, kAdFullscreen)) lastAdSeen_ = now;
+  if (shown(world, kAdFullscreen.c_str())) lastAdSeen_ = now;
   if (now - std::max(offerPressedAt_, lastAdSeen_) > def_.reviveGiveUpSeconds) press(world, kShopBackBtn);
 }
 

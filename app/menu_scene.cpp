@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "app/ui_paths.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
 #include "platform/engine/base/log.h"
@@ -44,18 +45,21 @@ constexpr std::array<GunLook, game::MainMenuManager::kGunCount> kGuns{{
 }};
 
 void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
-  engine::GameObject& home = ui.panel(panels, {.name = "Home", .background = kPanelColor});
+  engine::GameObject& home =
+      ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuHome), .background = kPanelColor});
   menu.Panels.emplace_back(home);
   title(ui, home, "QUORVANE");
   // The quit confirmation opens through Back on this panel, so the Quit button is a Back.
-  const std::array<std::array<const char*, 3>, 5> buttons{{{"PlayBtn", "PLAY", "MainPlayFun"},
-                                                           {"WeaponsBtn", "WEAPONS", "WeaponBtnFun"},
-                                                           {"SettingsBtn", "SETTINGS", "SettingBtnFun"},
-                                                           {"RateBtn", "RATE US", "RateUsFun"},
-                                                           {"QuitBtn", "QUIT", "BackBtnFun"}}};
+  const std::array<std::array<std::string_view, 3>, 5> buttons{
+      {{ui_path::leaf(ui_path::kMenuPlayBtn), "PLAY", "MainPlayFun"},
+       {"WeaponsBtn", "WEAPONS", "WeaponBtnFun"},
+       {"SettingsBtn", "SETTINGS", "SettingBtnFun"},
+       {"RateBtn", "RATE US", "RateUsFun"},
+       {"QuitBtn", "QUIT", "BackBtnFun"}}};
   float y = -130.0f;
   for (const auto& [name, label, method] : buttons) {
-    ui.button(home, {.name = name, .layout = centred({0, y}, {320, 64}), .label = label}, menu, method);
+    ui.button(home, {.name = std::string(name), .layout = centred({0, y}, {320, 64}), .label = std::string(label)},
+              menu, method);
     y += 84.0f;
   }
 }
@@ -114,16 +118,16 @@ void buildModes(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMen
 }
 
 void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
-  engine::GameObject& missions = ui.panel(panels, {.name = "Missions", .background = kPanelColor, .active = false});
+  engine::GameObject& missions =
+      ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuMissions), .background = kPanelColor, .active = false});
   menu.Panels.emplace_back(missions);
   title(ui, missions, "MISSIONS");
   for (int k = 0; k < game::MainMenuManager::kMissionCount; ++k) {
     const glm::vec2 at{-300.0f + 150.0f * static_cast<float>(k % 5), -150.0f + 110.0f * static_cast<float>(k / 5)};
     // Locked missions are held unclickable here; the mission list's refresh unlocks them.
     engine::Button& b = ui.button(
-        missions,
-        {.name = "Mission" + std::to_string(k) + "Btn", .layout = centred(at, {120, 90}), .interactable = k == 0}, menu,
-        "MissionSpecificButtonCode", k);
+        missions, {.name = ui_path::missionButtonName(k), .layout = centred(at, {120, 90}), .interactable = k == 0},
+        menu, "MissionSpecificButtonCode", k);
     engine::Text& number = ui.text(
         b.gameObject(), {.name = "Number", .layout = UiLayout::fill(), .text = std::to_string(k + 1), .fontSize = 36});
     number.gameObject().setActive(k == 0);
@@ -166,12 +170,12 @@ void buildMainMenu(engine::Scene& scene) {
   scene.createObject("LoadingEnv").addComponent<game::LoadingEnv>().envv = env;
 
   engine::UiBuilder ui(scene);
-  engine::GameObject& canvas = ui.canvas();
+  engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kMenuCanvas)});
   auto& menu = canvas.addComponent<game::MainMenuManager>();
   auto& quit = canvas.addComponent<game::QuitPanel>();
 
   // Panels in their index order: 0 home, 1 gun shop, 2 mode choice, 3 mission list, 4 settings.
-  engine::GameObject& panels = ui.panel(canvas, {.name = "Panels"});
+  engine::GameObject& panels = ui.panel(canvas, {.name = ui_path::leafName(ui_path::kMenuPanels)});
   buildHome(ui, panels, menu);
   buildGunShop(ui, panels, menu);
   buildModes(ui, panels, menu);
@@ -205,8 +209,9 @@ void buildMainMenu(engine::Scene& scene) {
                                     .fontSize = 32,
                                     .color = kAccent});
 
-  engine::GameObject& loading =
-      ui.panel(canvas, {.name = "LoadingScreen", .background = {0.0f, 0.0f, 0.0f, 1.0f}, .active = false});
+  engine::GameObject& loading = ui.panel(
+      canvas,
+      {.name = ui_path::leafName(ui_path::kMenuLoading), .background = {0.0f, 0.0f, 0.0f, 1.0f}, .active = false});
   ui.text(loading, {.name = "Label", .layout = centred({0, 0}, {600, 80}), .text = "LOADING...", .fontSize = 48});
   menu.LoadingScreen = loading;
 

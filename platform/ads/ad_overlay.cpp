@@ -54,7 +54,7 @@ bool AdOverlay::ensureBuilt() {
   listen(banner, def_.onBannerClick);
 
   engine::GameObject& full =
-      b.panel(root, {.name = "Fullscreen", .background = {0.02f, 0.02f, 0.05f, 0.96f}, .active = false});
+      b.panel(root, {.name = kOverlayFullscreenName, .background = {0.02f, 0.02f, 0.05f, 0.96f}, .active = false});
   fullscreen_ = full;
   title_ = b.text(
       full,

@@ -23,6 +23,7 @@ class World;
 namespace ads {
 
 inline constexpr const char* kOverlayCanvasName = "AdOverlay";
+inline constexpr const char* kOverlayFullscreenName = "Fullscreen";  // the full-screen ad's panel under the canvas
 
 struct AdOverlayDef {
   int sortOrder = 10000;                // canvas sort order; above every game canvas

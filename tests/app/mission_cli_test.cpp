@@ -18,6 +18,7 @@
 
 #include "app/game_app.h"
 #include "app/scenes.h"
+#include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/bullet_shop.h"
@@ -132,6 +133,23 @@ class GameplayScene : public ::testing::Test {
 constexpr const char* kBody = "Player/FPSPlayer";
 constexpr const char* kPivot = "Player/FPSPlayer/CameraPivot";
 constexpr const char* kLevel = "Levels/Mission0";
+
+// The bot and the tests press these paths; the builders name the objects from them.
+TEST_F(GameplayScene, EveryNamedPathExistsInTheBuiltScenes) {
+  namespace p = app::ui_path;
+  open();
+  const engine::Scene& gameplay = *world.scenes().active();
+  for (const char* path : {p::kEndBackdrop, p::kPlayPanel, p::kOverlayPanel, p::kControlsPanel, p::kPausePanel,
+                           p::kFailedPanel, p::kCompletedPanel, p::kPauseBtn, p::kFreeCoinsBtn, p::kShopReloadBtn,
+                           p::kRateUs, p::kReviveVideoBtn, p::kReviveRefuseBtn, p::kShopVideoBtn, p::kShopBackBtn})
+    EXPECT_NE(gameplay.findPath(path), nullptr) << path;
+  world.scenes().loadNow(app::kMainMenuScene);
+  world.step();
+  const engine::Scene& menu = *world.scenes().active();
+  for (const char* path : {p::kMenuLoading, p::kMenuPlayBtn, p::kMenuMission0Btn})
+    EXPECT_NE(menu.findPath(path), nullptr) << path;
+  EXPECT_NE(menu.findPath(std::string(p::kMenuMissions) + "/" + p::missionButtonName(19)), nullptr);
+}
 
 TEST_F(GameplayScene, PauseFreeCoinsAndPrivacyArePressedByPath) {
   open();

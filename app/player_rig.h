@@ -1,0 +1,37 @@
+// The player rig of the gameplay scene: the body with the kit's player components, the camera and the weapon
+// holder with the knife, the five guns and the frag grenade.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace kit {
+class KitPlayer;
+class KitWeaponHolder;
+}  // namespace kit
+
+namespace app {
+
+struct PlayerRig {
+  engine::GameObject* root = nullptr;
+  kit::KitPlayer* player = nullptr;
+  kit::KitWeaponHolder* holder = nullptr;
+  engine::GameObject* grenade = nullptr;
+};
+
+// The holder positions of the menu's guns 0..4, as the gun set takes them.
+const std::vector<int32_t>& gunHolderPositions();
+
+// Player (the container, switched on by the mission controller at the level's start point)
+//   FPSPlayer (the body: KitPlayer, KitPlayerMotor, KitInput, KitSights; tag "Player", the player layer)
+//     CameraPivot (KitMouseLook, KitCameraAnims)
+//       Main Camera (Camera, AudioListener, Animator, CameraControl; tag "MainCamera")
+//         Weapons (KitWeaponHolder, KitWeaponSway) with the weapon order's objects
+PlayerRig buildPlayer(engine::Scene& scene);
+
+}  // namespace app
