@@ -295,7 +295,14 @@ void LocalAdNetwork::showFullscreen(AdKind kind, const std::string& tag, std::op
     queueEvent(&AdSdk::adFailedToDisplay, kind, tag, "no ad loaded", {AdErrorCode::NotReady, "no ad loaded"});
     return;
   }
-  slot(kind, tag) = Slot{};  // showing uses the ad up; it has to be loaded again
+  // Showing uses the ad up. Like a mediation SDK, the network keeps its video kinds cached: the next
+  // video interstitial or rewarded video starts loading at once (load delay and fill rate as any
+  // load); a static interstitial has to be loaded again by the caller.
+  if (kind == AdKind::VideoInterstitial || kind == AdKind::RewardedVideo) {
+    slot(kind, tag) = Slot{SlotState::Loading, clock() + def_.loadDelaySeconds};
+  } else {
+    slot(kind, tag) = Slot{};
+  }
   showing_ = Showing{kind, tag, clock(), kind == AdKind::RewardedVideo ? def_.videoSeconds : def_.interstitialSeconds,
                      std::move(hashedUserId)};
   if (link_->worldAlive) overlay_.showFullscreen(std::string(title(kind)), {});

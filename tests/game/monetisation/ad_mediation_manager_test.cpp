@@ -152,7 +152,7 @@ TEST_F(MonetisationTest, BannerShowsAtTheTopWhenItArrivesAfterAnEarlierShowBanne
   EXPECT_FALSE(net->bannerVisible());
 }
 
-TEST_F(MonetisationTest, ClosedInterstitialIsReloadedButAClosedVideoInterstitialIsNot) {
+TEST_F(MonetisationTest, ClosedInterstitialIsReloadedByTheManagerAndTheVideoKindsByTheNetwork) {
   bootLoaded();
   net->clearCallLog();
   manager->ShowStaticInterstitial();
@@ -163,6 +163,7 @@ TEST_F(MonetisationTest, ClosedInterstitialIsReloadedButAClosedVideoInterstitial
   world.runSeconds(1.1);
   EXPECT_TRUE(net->isInterstitialReady("default"));
 
+  // The manager asks for no new video interstitial; the network has loaded the next one by itself.
   net->clearCallLog();
   manager->ShowVideoInterstitial();
   EXPECT_EQ(net->showing(), ads::AdKind::VideoInterstitial);
@@ -170,12 +171,18 @@ TEST_F(MonetisationTest, ClosedInterstitialIsReloadedButAClosedVideoInterstitial
   net->closeNow();
   world.runSeconds(2.0);
   EXPECT_EQ(net->callLog(), Lines{"showVideoInterstitial default"});
-  EXPECT_FALSE(net->isVideoInterstitialReady("default"));
-  // The next request shows nothing: none is ready and none was asked for.
+  EXPECT_TRUE(net->isVideoInterstitialReady("default"));
+  manager->ShowVideoInterstitial();
+  EXPECT_EQ(net->showing(), ads::AdKind::VideoInterstitial);
+  // When the network's next load finds no fill, the request after that shows nothing.
+  net->forceFill(false);
+  world.runSeconds(1.1);
+  net->closeNow();
+  world.step();
   manager->ShowVideoInterstitial();
   manager->ShowStaticInterstitial();
   EXPECT_EQ(net->showing(), ads::AdKind::Interstitial);
-  EXPECT_EQ(calls("showVideoInterstitial default"), 1);
+  EXPECT_EQ(calls("showVideoInterstitial default"), 2);
 }
 
 TEST_F(MonetisationTest, RewardedVideoWithUserIdPassesTheSdkIdAndIsDispatchedByTheLastTag) {
@@ -187,6 +194,7 @@ TEST_F(MonetisationTest, RewardedVideoWithUserIdPassesTheSdkIdAndIsDispatchedByT
   EXPECT_EQ(heading(), "Try Again");
   net->loadRewardedVideo("default");
   world.runSeconds(1.1);
+  net->forceFill(false);  // the video that loads after this show finds no fill
   manager->ShowRewardedVideoInterstitialWithUserId();
   EXPECT_EQ(calls("showRewardedVideo default " + net->userId()), 1);
   world.runSeconds(5.0);

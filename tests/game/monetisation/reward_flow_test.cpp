@@ -49,6 +49,7 @@ TEST_F(MonetisationTest, FreeCoinOfferEndsByWhatTheViewerDid) {
 TEST_F(MonetisationTest, PopupRenamesItselfSurvivesLoadsAndAsksAgainOnEverySwitchOn) {
   bootLoaded(def(ads::Viewer::Watch));
   EXPECT_EQ(game::videoPopup::Instance(), nullptr);  // switched off: not found
+  net->forceFill(false);                             // the video the network loads after this show
   popupRoot->setActive(true);
   EXPECT_EQ(popupRoot->name, "videoPopup");
   EXPECT_EQ(&popupRoot->scene(), &world.scenes().persistent());
@@ -67,6 +68,7 @@ TEST_F(MonetisationTest, PopupRenamesItselfSurvivesLoadsAndAsksAgainOnEverySwitc
   EXPECT_EQ(heading(), "Failed");
   EXPECT_EQ(calls("showRewardedVideo default"), 1);
   // Loaded again, the next switch-on plays a new video and pays again.
+  net->forceFill(std::nullopt);
   net->loadRewardedVideo("default");
   world.runSeconds(1.1);
   popupRoot->setActive(false);
@@ -74,6 +76,23 @@ TEST_F(MonetisationTest, PopupRenamesItselfSurvivesLoadsAndAsksAgainOnEverySwitc
   EXPECT_EQ(calls("showRewardedVideo default"), 2);
   world.runSeconds(5.1);
   EXPECT_EQ(cash(), 200);
+}
+
+// The manager reloads only the static interstitial; every later offer still finds a video because the
+// network loads the next one after each show.
+TEST_F(MonetisationTest, EveryFreeCoinOfferOfARunFindsAVideo) {
+  bootLoaded(def(ads::Viewer::Watch));
+  const int managerLoads = calls("loadRewardedVideo default");
+  for (int offer = 1; offer <= 3; ++offer) {
+    SCOPED_TRACE(offer);
+    popupRoot->setActive(false);
+    popupRoot->setActive(true);
+    EXPECT_EQ(net->showing(), ads::AdKind::RewardedVideo);
+    world.runSeconds(5.1);
+    EXPECT_EQ(heading(), "Congrats");
+    EXPECT_EQ(cash(), 100 * offer);
+  }
+  EXPECT_EQ(calls("loadRewardedVideo default"), managerLoads);  // no load asked for after start
 }
 
 TEST_F(MonetisationTest, UnfinishedVideoShowsTryAgainWhateverTheTag) {

@@ -177,6 +177,7 @@ TEST_F(AdNetworkTest, FillDrawsRepeatWithTheSeed) {
 TEST_F(AdNetworkTest, RewardedVideoWatchedToTheEndIsValidAndUsedUp) {
   make();
   loadReady(AdKind::RewardedVideo);
+  net->forceFill(false);  // the next one, loading by itself during the show, is not filled
   net->showRewardedVideo("default", std::nullopt);
   EXPECT_FALSE(net->isRewardedVideoReady("default"));  // showing uses it up
   EXPECT_EQ(net->showing(), AdKind::RewardedVideo);
@@ -188,6 +189,7 @@ TEST_F(AdNetworkTest, RewardedVideoWatchedToTheEndIsValidAndUsedUp) {
   EXPECT_EQ(rec->take(), (Lines{"will display rewarded video default", "did display rewarded video default"}));
   world.runSeconds(2.5);
   EXPECT_EQ(net->overlay().countdown(), "Reward in 3 s");
+  EXPECT_EQ(rec->take(), Lines{"not available rewarded video default"});
   world.runSeconds(2.5);
   EXPECT_EQ(net->overlay().countdown(), "Reward earned");
   EXPECT_DOUBLE_EQ(net->countdownRemaining(), 0.0);
@@ -207,11 +209,74 @@ TEST_F(AdNetworkTest, RewardedVideoWatchedToTheEndIsValidAndUsedUp) {
   EXPECT_EQ(j["isRewardValid"], true);
   EXPECT_EQ(j["tag"], "default");
   EXPECT_FALSE(j.contains("hashedUserId"));
-  // It must be loaded again before it can be shown again.
+  // The unfilled next one leaves nothing to show until a load is asked for again.
   net->showRewardedVideo("default", std::nullopt);
   world.step();
   EXPECT_EQ(rec->take(), Lines{"failed to display rewarded video default"});
   EXPECT_EQ(rec->events.back().error.code, ads::AdErrorCode::NotReady);
+}
+
+// A mediation SDK keeps its video ads cached: after a show the next video interstitial or rewarded
+// video loads by itself, with the load delay and the fill draw of any load. The static interstitial
+// is left to its caller.
+TEST_F(AdNetworkTest, AfterAShowTheNextVideoAdLoadsByItself) {
+  struct Case {
+    const char* name;
+    AdKind kind;
+    bool filled;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {"rewarded video filled", AdKind::RewardedVideo, true, true},
+      {"rewarded video not filled", AdKind::RewardedVideo, false, true},
+      {"video interstitial filled", AdKind::VideoInterstitial, true, true},
+      {"video interstitial not filled", AdKind::VideoInterstitial, false, true},
+      {"static interstitial", AdKind::Interstitial, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads::LocalAdNetworkDef def = quickDef();
+    def.loadDelaySeconds = 2.0;
+    make(def);
+    loadReady(c.kind);
+    auto show = [&] {
+      if (c.kind == AdKind::RewardedVideo) {
+        net->showRewardedVideo("default", std::nullopt);
+      } else if (c.kind == AdKind::VideoInterstitial) {
+        net->showVideoInterstitial("default");
+      } else {
+        net->showInterstitial("default");
+      }
+    };
+    auto ready = [&] {
+      return c.kind == AdKind::RewardedVideo       ? net->isRewardedVideoReady("default")
+             : c.kind == AdKind::VideoInterstitial ? net->isVideoInterstitialReady("default")
+                                                   : net->isInterstitialReady("default");
+    };
+    const std::string kindName(ads::adKindName(c.kind));
+    net->forceFill(c.filled);
+    net->clearCallLog();
+    show();
+    ASSERT_EQ(net->showing(), c.kind);
+    EXPECT_FALSE(ready());
+    EXPECT_EQ(net->isLoading(c.kind, "default"), c.reloads);
+    world.runSeconds(1.9);
+    EXPECT_FALSE(ready());
+    world.runSeconds(0.2);
+    EXPECT_EQ(ready(), c.reloads && c.filled);
+    const Lines lines = rec->take();
+    const std::string answer = std::string(c.filled ? "available " : "not available ") + kindName + " default";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), answer), c.reloads ? 1 : 0);
+    // The network's own load is not a call anyone made.
+    EXPECT_EQ(net->callLog().size(), 1u);
+    net->closeNow();
+    world.step();
+    rec->take();
+    show();
+    EXPECT_EQ(net->showing().has_value(), c.reloads && c.filled);
+    if (net->showing()) net->closeNow();
+    world.step();
+  }
 }
 
 TEST_F(AdNetworkTest, RewardedVideoClosedBeforeItsCountdownEndsIsNotValid) {
@@ -222,8 +287,9 @@ TEST_F(AdNetworkTest, RewardedVideoClosedBeforeItsCountdownEndsIsNotValid) {
   EXPECT_TRUE(net->closeNow());
   EXPECT_FALSE(net->closeNow());
   world.step();
-  EXPECT_EQ(rec->take(), (Lines{"will display rewarded video default", "did display rewarded video default",
-                                "reward not valid default", "closed rewarded video default"}));
+  EXPECT_EQ(rec->take(),
+            (Lines{"will display rewarded video default", "did display rewarded video default",
+                   "available rewarded video default", "reward not valid default", "closed rewarded video default"}));
   EXPECT_EQ(rec->events.back().message, "closed early");
   EXPECT_EQ(nlohmann::json::parse(rec->rewards.back().json)["hashedUserId"], "hashed-7");
 }
@@ -292,7 +358,8 @@ TEST_F(AdNetworkTest, InterstitialsShowOneAtATimeAndCloseWithoutAReward) {
   EXPECT_EQ(net->overlay().countdown(), "Ad finished");
   net->closeNow();
   world.step();
-  EXPECT_EQ(rec->take(), (Lines{"clicked video interstitial default", "closed video interstitial default"}));
+  EXPECT_EQ(rec->take(), (Lines{"clicked video interstitial default", "available video interstitial default",
+                                "closed video interstitial default"}));
   EXPECT_TRUE(rec->rewards.empty());
   net->showInterstitial("default");
   EXPECT_EQ(net->overlay().title(), "Interstitial Ad");
