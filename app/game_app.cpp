@@ -116,6 +116,12 @@ void startDirectly(engine::World& world, const RunOptions& o) {
 
 RunResult run(const RunOptions& o) {
   if (std::string err = loadSettings(o.settingsFile, o.overrides); !err.empty()) return {2, err};
+#ifdef QV_HAVE_DESKTOP
+  // Found out before anything is built, so the player reads one line and nothing else.
+  if (!o.headless)
+    if (const engine::Status video = desktop::prepareVideo(!o.screenshotPath.empty()); !video)
+      return {1, video.message + "; to play without a window use --headless"};
+#endif
   OpenedStore opened = openStore(o.dataDir);
   if (!opened.store) return {1, opened.error};
 
@@ -155,6 +161,8 @@ RunResult run(const RunOptions& o) {
         def.screenshotAt = o.screenshotAt;
       }
       def.quitAfterScreenshot = !o.screenshotPath.empty();
+      // Only a capture may fall back to the off-screen surface: a game nobody can see would run forever.
+      def.allowOffscreen = !o.screenshotPath.empty();
       if (const desktop::RunResult r = desktop::runWindowed(world, def); !r.status.ok) result = {1, r.status.message};
 #else
       result = {1, "this build has no window front end; use --headless"};

@@ -2,6 +2,7 @@
 #include "platform/desktop/desktop.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,13 +29,58 @@
 namespace desktop {
 namespace {
 
+std::string envVar(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? std::string(v) : std::string();
+}
+
+// The display servers the environment names, as SDL's driver list ("x11,wayland"); empty for none.
+std::string namedDisplayDrivers() {
+  std::string out;
+  if (!envVar("DISPLAY").empty()) out = "x11";
+  if (!envVar("WAYLAND_DISPLAY").empty()) out += out.empty() ? "wayland" : ",wayland";
+  return out;
+}
+
+}  // namespace
+
 // SDL's video subsystem and its GL library are brought up once and kept for the process: the GL
 // driver keeps caches that would be lost (and reported as leaks) if it were unloaded between runs.
-engine::Status ensureVideo() {
+//
+// SDL falls back to its off-screen driver by itself when there is no display, and the game would
+// then run on invisibly; only a real display server is accepted unless the caller allows the
+// off-screen surface. A driver named in SDL_VIDEODRIVER is always honoured.
+engine::Status prepareVideo(bool allowOffscreen) {
   static bool ready = false;
   if (ready) return engine::Status::success();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return engine::Status::failure(std::string("SDL video: ") + SDL_GetError());
+  const bool driverForced = !envVar("SDL_VIDEODRIVER").empty();
+  const std::string drivers = namedDisplayDrivers();
+  std::string why;
+  bool up = false;
+  if (driverForced) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return engine::Status::failure(std::string("SDL video: ") + SDL_GetError());
+    up = true;
+  } else if (drivers.empty()) {
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  } else {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!up) why = "no display server answers (" + std::string(SDL_GetError()) + ")";
+  }
+  if (!up) {
+    if (!allowOffscreen) {
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      return engine::Status::failure(why);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      const std::string err = why + "; off-screen surface: " + SDL_GetError();
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      return engine::Status::failure(err);
+    }
+    engine::log("desktop: " + why + "; drawing on an off-screen surface");
+  }
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
     const std::string err = std::string("OpenGL library: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -43,6 +89,8 @@ engine::Status ensureVideo() {
   ready = true;
   return engine::Status::success();
 }
+
+namespace {
 
 // Everything the window, GL and ImGui hold, released in reverse order whatever way the run ends.
 struct Session {
@@ -91,7 +139,7 @@ SDL_Scancode scancodeOf(const std::string& name) {
 RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   RunResult result;
   Session s;
-  if (engine::Status video = ensureVideo(); !video) {
+  if (engine::Status video = prepareVideo(def.allowOffscreen); !video) {
     result.status = std::move(video);
     return result;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/desktop/desktop_def.h"
+#include "platform/engine/core/status.h"
 
 namespace engine {
 class World;
@@ -17,5 +18,11 @@ namespace desktop {
 // browser launcher as engine::Application's URL opener. Works under SDL_VIDEODRIVER=offscreen.
 // Ends on window close, engine::Application::quit(), or the limits in `def`.
 RunResult runWindowed(engine::World& world, const DesktopDef& def = {});
+
+// Starts SDL's video for the process (runWindowed does it too): on the display server that DISPLAY
+// or WAYLAND_DISPLAY names, else, with `allowOffscreen`, on the off-screen surface. A failure says
+// why in one line ("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"). Lets a caller find
+// out before it builds anything. SDL_VIDEODRIVER in the environment is honoured as it is.
+engine::Status prepareVideo(bool allowOffscreen);
 
 }  // namespace desktop

@@ -15,6 +15,9 @@ struct DesktopDef {
   std::string title = "Quorvane";
   bool vsync = true;  // wait for the display between frames (where the driver allows it)
   bool resizable = true;
+  // Without a display server, draw on SDL's off-screen surface instead of failing (captures such
+  // as a screenshot run). SDL_VIDEODRIVER in the environment overrides either way.
+  bool allowOffscreen = false;
 
   // A PNG of the frame written when game time first reaches `screenshotAt` seconds (< 0: never).
   std::string screenshotPath;

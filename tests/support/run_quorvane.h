@@ -15,8 +15,9 @@ struct Output {
   std::string text;  // stdout and stderr together
 };
 
-inline Output runQuorvane(const std::string& args) {
-  const std::string cmd = std::string(QUORVANE_BIN) + " " + args + " 2>&1";
+// `env` goes before the executable, as in "env -u DISPLAY".
+inline Output runQuorvane(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + (env.empty() ? "" : " ") + std::string(QUORVANE_BIN) + " " + args + " 2>&1";
   Output out;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (pipe == nullptr) return out;
