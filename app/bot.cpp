@@ -19,6 +19,7 @@
 #include "platform/engine/nav/navigation_system.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/kit_health_pickup.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
@@ -31,9 +32,8 @@
 namespace app {
 namespace {
 
-constexpr int kPlayerLayer = 11;
 // Sight lines see what bullets see: everything but the ignored layer and the player's own body.
-constexpr uint32_t kSightMask = engine::Physics::kDefaultRaycastLayers & ~engine::physics::layerBit(kPlayerLayer);
+constexpr uint32_t kSightMask = kit::kPlayerShotMask;
 // Points to aim at above an enemy's origin (its capsule's centre), tried in order: chest, head, belly. The chest
 // is the widest; the head shows over low cover.
 constexpr float kAimHeights[] = {0.4f, 0.65f, 0.1f};

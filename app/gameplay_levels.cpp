@@ -9,13 +9,13 @@
 #include "platform/engine/nav/nav_geometry.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/kit_health_pickup.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 
 namespace app {
 namespace {
 
-constexpr int kNpcLayer = 13;
 constexpr float kWallHeight = 3.0f;
 constexpr float kEnemyHeight = 1.8f;
 constexpr float kEnemyRadius = 0.4f;
@@ -114,7 +114,7 @@ game::Level buildMissionLevel(engine::GameObject& parent, const MissionLevelDesc
   record.No_of_Enemies = static_cast<int>(level.enemies.size());
   for (const EnemyDesc& e : level.enemies) {
     engine::GameObject& enemy = scene.createObject(e.name, &root);
-    enemy.setLayer(kNpcLayer);
+    enemy.setLayer(kit::kNpcLayer);
     enemy.transform().setLocalPosition(e.position + glm::vec3(0.0f, kEnemyHeight / 2, 0.0f));
     enemy.transform().setLocalRotation(engine::math::euler(0.0f, e.yaw, 0.0f));
     enemy.addComponent<engine::CapsuleCollider>(kEnemyRadius, kEnemyHeight);

@@ -11,6 +11,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/kit_camera_anims.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
@@ -23,8 +24,6 @@
 
 namespace app {
 namespace {
-
-constexpr int kPlayerLayer = 11;
 
 // One weapon of the holder's order.
 struct WeaponDef {
@@ -93,7 +92,7 @@ PlayerRig buildPlayer(engine::Scene& scene) {
   rig.root = &root;
 
   engine::GameObject& body = scene.createObject("FPSPlayer", &root);
-  body.setLayer(kPlayerLayer);
+  body.setLayer(kit::kPlayerLayer);
   body.tag = "Player";
   body.transform().setLocalPosition({0.0f, 1.05f, 0.0f});
   auto& input = body.addComponent<kit::KitInput>();

@@ -7,6 +7,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/hooks.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class KitArrow : public engine::Component, public Usable {
   float damage = 60.0f;
   float hitForce = 2.0f;       // N·s into a simulated body that is hit
   float maxFlightTime = 8.0f;  // s before a miss is removed
-  uint32_t hitMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);
+  uint32_t hitMask = kPlayerShotMask;
   engine::Ref<engine::GameObject> shooter;
   bool shooterIsPlayer = true;
   int pickupWeapon = -1;  // weaponOrder position that gets the arrow back; -1 for none

@@ -8,6 +8,7 @@
 #include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/kit/collision_layers.h"
 
 namespace engine {
 class GameObject;
@@ -19,11 +20,11 @@ namespace kit {
 // A blast that hurts: what grenades and mines set off (the game's explosive props run their own).
 struct BlastDef {
   glm::vec3 centre{0.0f};
-  float radius = 7.0f;                            // m, > 0
-  float damage = 150.0f;                          // at the centre; falls off linearly to 0 at the radius
-  float force = 12.0f;                            // N·s per kg of a simulated body at the centre
-  float upwardsModifier = 3.0f;                   // m the push centre is lowered, so bodies are lifted
-  uint32_t layerMask = 0xFFFFFFFFu & ~(1u << 2);  // what the blast looks for
+  float radius = 7.0f;                    // m, > 0
+  float damage = 150.0f;                  // at the centre; falls off linearly to 0 at the radius
+  float force = 12.0f;                    // N·s per kg of a simulated body at the centre
+  float upwardsModifier = 3.0f;           // m the push centre is lowered, so bodies are lifted
+  uint32_t layerMask = kBlastSearchMask;  // what the blast looks for
   engine::GameObject* attacker = nullptr;
   bool attackerIsPlayer = false;
   engine::GameObject* ignore = nullptr;  // this object and its children take nothing (the exploding thing)
@@ -45,7 +46,7 @@ class KitImpactEffects : public engine::Component {
   float soundMaxDistance = 80.0f;  // m
   float pushForce = 6.0f;          // N·s per kg of simulated bodies at the centre; 0 pushes nothing
   float pushRadius = 5.0f;         // m
-  uint32_t pushMask = 0xFFFFFFFFu;
+  uint32_t pushMask = kBlastPushMask;
 
   // --- state ---
   int explosionCount = 0;

@@ -28,7 +28,7 @@ void KitMine::start() { armedAt_ = world().time().time() + armTime; }
 void KitMine::onTriggerEnter(engine::Collider& other) {
   if (world().time().time() < armedAt_) return;
   const int layer = other.gameObject().layer();
-  if ((triggerMask & (1u << static_cast<uint32_t>(layer))) == 0) return;
+  if ((triggerMask & layerBit(layer)) == 0) return;
   trigger();
 }
 

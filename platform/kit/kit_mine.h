@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/damage.h"
 
 namespace kit {
@@ -15,11 +16,11 @@ class KitMine : public engine::Component, public DamageReceiver {
   QV_COMPONENT(KitMine)
 
  public:
-  float triggerRadius = 0.8f;                      // m
-  uint32_t triggerMask = (1u << 11) | (1u << 13);  // the player's body and NPC bodies
-  float armTime = 0.5f;                            // s after start before stepping on it counts
-  float fuseDelay = 0.25f;                         // s from being set off to the blast
-  float blastRadius = 5.0f;                        // m
+  float triggerRadius = 0.8f;               // m
+  uint32_t triggerMask = kMineTriggerMask;  // the player's body and NPC bodies
+  float armTime = 0.5f;                     // s after start before stepping on it counts
+  float fuseDelay = 0.25f;                  // s from being set off to the blast
+  float blastRadius = 5.0f;                 // m
   float blastDamage = 200.0f;
   float blastForce = 10.0f;  // N·s per kg at the centre
   bool playerMine = false;   // laid by the player: its blast counts as the player's

@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/damage.h"
 
 namespace engine {
@@ -40,8 +41,8 @@ class KitPlayer : public engine::Component, public DamageReceiver {
   engine::Ref<KitImpactEffects> effects;        // the explosion effect the world's props and grenades use
   engine::Ref<engine::GameObject> useReticle;   // switched on while the use ray rests on something usable
   float useRange = 2.5f;                        // m, > 0
-  uint32_t useLayerMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // what the use ray tests (not the player)
-  bool detachRoot = false;  // take the body out of its container object at start (root-detached)
+  uint32_t useLayerMask = kPlayerUseMask;       // what the use ray tests (not the player)
+  bool detachRoot = false;                      // take the body out of its container object at start (root-detached)
 
   // --- state ---
   bool zoomed = false;        // aiming down the sights (the zoom input held with a weapon that aims)

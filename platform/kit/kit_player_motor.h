@@ -3,6 +3,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/motor_step.h"
 
 namespace engine {
@@ -25,10 +26,10 @@ class KitPlayerMotor : public engine::Component {
 
  public:
   MotorSettings settings;
-  uint32_t collisionMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // layers the body collides with
-  bool crouchToggles = true;         // the crouch and prone commands toggle (touch style) rather than hold
-  float fallDamageSpeed = 14.0f;     // landing faster than this (m/s) hurts the player...
-  float fallDamagePerSpeed = 10.0f;  // ...by this many hit points per m/s above it
+  uint32_t collisionMask = kPlayerMovementMask;  // layers the body collides with
+  bool crouchToggles = true;                     // the crouch and prone commands toggle (touch style) rather than hold
+  float fallDamageSpeed = 14.0f;                 // landing faster than this (m/s) hurts the player...
+  float fallDamagePerSpeed = 10.0f;              // ...by this many hit points per m/s above it
 
   // --- state the camera and the NPCs read ---
   float dropTime = 0.0f;         // game time the body was last placed in the level (start, teleport), s

@@ -7,6 +7,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/prefab.h"
+#include "platform/kit/collision_layers.h"
 
 namespace kit {
 
@@ -44,7 +45,7 @@ class KitWeapon : public engine::Component {
   bool canZoom = true;                       // the zoom input aims down the sights
   bool silentShots = false;                  // fires silently: NPCs do not hear it
   bool aimFirstPersonInThirdPerson = false;  // the camera drops to first person to aim with it
-  uint32_t hitMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);  // what bullets hit (not the player's own layer)
+  uint32_t hitMask = kPlayerShotMask;        // what bullets hit (not the player's own layer)
   // Melee
   float meleeDelay = 0.25f;  // s from the press to the blow
   float meleeRange = 1.6f;   // m

@@ -10,6 +10,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/transform_ref.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/hooks.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
   bool viewUnderwater = false;      // the eye is under water; written by the kit
   // Layers the third-person collision test hits; set on the scene object. The default leaves out layer 2
   // (ignore-raycast) and layer 11 (the player body).
-  uint32_t clipMask = 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 11);
+  uint32_t clipMask = kit::kCameraClipMask;
 
   // `angle` reduced modulo 360 keeping its sign (fmod), then clamped to [min, max].
   static float ClampAngle(float angle, float min, float max);

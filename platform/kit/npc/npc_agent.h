@@ -11,6 +11,7 @@
 #include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/transform_ref.h"
+#include "platform/kit/collision_layers.h"
 #include "platform/kit/hooks.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class KitWaypointGroup;
 class KitWeaponHolder;
 
 // Layers the sight ray and the NPC weapon test once the game's agent is enabled (0, 10, 11, 13, 20).
-inline constexpr uint32_t kDefaultNpcSearchMask = 1059841u;
+inline constexpr uint32_t kDefaultNpcSearchMask = kNpcSightMask;
 // How far the player's eye sits above the player's position, as a share of the capsule's height.
 inline constexpr float kPlayerEyeHeightShare = 0.25f;
 
