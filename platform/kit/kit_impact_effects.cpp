@@ -9,6 +9,7 @@
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/rigidbody.h"
@@ -40,8 +41,10 @@ void push(const glm::vec3& centre, float forcePerKg, float radius, float upwards
 
 }  // namespace
 
-int applyBlast(engine::World& /*world*/, const BlastDef& blast) {
+int applyBlast(engine::World& world, const BlastDef& blast) {
   if (blast.radius <= 0.0f) return 0;
+  engine::GameplayEvents::post(
+      world, engine::GameplayEvent::explosion(blast.centre, blast.radius, blast.ignore, blast.attackerIsPlayer));
   struct Target {
     DamageReceiver* receiver;
     engine::GameObject* object;
@@ -129,6 +132,7 @@ engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position) {
 engine::GameObject* KitImpactEffects::explosionEffect(const glm::vec3& position) {
   engine::GameObject* fx = spawnEffect(position);
   push(position, pushForce, pushRadius, 1.0f, pushMask, nullptr);
+  engine::GameplayEvents::post(world(), engine::GameplayEvent::explosion(position, pushRadius, nullptr, false));
   return fx;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_system.h"
 #include "platform/kit/hooks.h"
@@ -101,6 +102,7 @@ void KitPlayer::heal(float amount) {
 
 engine::Routine KitPlayer::dieRoutine() {
   ++deathCount;
+  engine::GameplayEvents::post(world(), engine::GameplayEvent::death(transform().position(), &gameObject(), true));
   zoomed = false;
   useReticleVisible = false;
   if (engine::GameObject* r = useReticle.get()) r->setActive(false);

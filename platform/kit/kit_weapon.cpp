@@ -10,6 +10,7 @@
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/physics_system.h"
@@ -114,6 +115,14 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
   return anyHit;
 }
 
+void KitWeapon::postShot() {
+  const KitWeaponHolder* h = holder();
+  const KitPlayer* player = h != nullptr ? h->player.get() : nullptr;
+  engine::GameObject* shooter = player != nullptr ? &player->gameObject() : &gameObject();
+  const glm::vec3 at = h != nullptr ? h->transform().position() : transform().position();
+  engine::GameplayEvents::post(world(), engine::GameplayEvent::shot(at, shooter, true, silentShots));
+}
+
 bool KitWeapon::fire() {
   const float now = world().time().time();
   if (kind != WeaponKind::Hitscan || !ready() || bulletsLeft <= 0 || now < nextFireTime_) return false;
@@ -125,6 +134,7 @@ bool KitWeapon::fire() {
   KitPlayer* player = h != nullptr ? h->player.get() : nullptr;
   const bool aiming = player != nullptr && player->zoomed;
   hitscan(damage, range, aiming ? zoomSpread : spread, projectileCount);
+  postShot();
   if (player != nullptr)
     if (KitMouseLook* look = player->mouseLook())
       look->addRecoil(recoilUp * (aiming ? 0.5f : 1.0f), engine::random().range(-recoilSide, recoilSide));
@@ -169,6 +179,7 @@ bool KitWeapon::throwGrenade() {
   KitPlayer* player = h->player.get();
   --ammo;
   shotStartTime = world().time().time();
+  postShot();
   const engine::Transform& view = h->transform();
   const glm::vec3 forward = view.forward();
   const glm::vec3 start = view.position() + forward * 0.6f;

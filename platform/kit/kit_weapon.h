@@ -96,6 +96,8 @@ class KitWeapon : public engine::Component {
   void meleeByName();
   void throwByName();
   bool hitscan(float damage, float range, float spreadDeg, int rays);
+  // Tells the gameplay event channel the player fired (NPCs listen for it unless the gun is silent).
+  void postShot();
   float nextFireTime_ = 0.0f;
   float nextMeleeTime_ = 0.0f;
   mutable engine::Ref<KitWeaponHolder> holder_;

@@ -61,6 +61,11 @@ void NextFrameAwaiter::await_suspend(Routine::Handle h) const {
   p.runner->waitFrame(*p.record);
 }
 
+void NextGameFrameAwaiter::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.runner->waitGameFrame(*p.record);
+}
+
 void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const {
   auto& p = h.promise();
   p.runner->waitSeconds(*p.record, seconds);
@@ -227,7 +232,14 @@ void RoutineRunner::waitFrame(detail::RoutineRecord& r) {
   r.wait = detail::WaitKind::Frame;
   r.waitTicket = nextTicket_++;
   r.wakeFrame = frame_ + 1;
+  r.gameFrame = false;
   frameWaits_.push_back({r.waitTicket, r.index});
+}
+
+void RoutineRunner::waitGameFrame(detail::RoutineRecord& r) {
+  waitFrame(r);
+  r.gameFrame = true;
+  r.wakeTime = time_;
 }
 
 void RoutineRunner::waitSeconds(detail::RoutineRecord& r, float seconds) {
@@ -254,7 +266,7 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
   for (const FrameEntry& e : frameScratch_) {
     auto& r = records_[e.index];
     if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
-    if (r.wakeFrame > frame) {
+    if (r.wakeFrame > frame || (r.gameFrame && gameTime <= r.wakeTime)) {
       frameWaits_.push_back(e);
       continue;
     }

@@ -7,8 +7,8 @@
 //   startRoutine(SplashRoutine(), "SplashRoutine");
 //
 // A routine belongs to the component that started it: it ends with that component, when the
-// component's object is deactivated, or when stopped by name or handle. Waits on seconds stand
-// still while the time scale is 0; frame waits do not.
+// component's object is deactivated, or when stopped by name or handle. Waits on seconds and game
+// frames stand still while the time scale is 0; plain frame waits do not.
 #pragma once
 
 #include <coroutine>
@@ -100,6 +100,11 @@ class RoutineHandle {
 struct NextFrame {};
 inline NextFrame nextFrame() { return {}; }
 
+// The next frame in which game time has moved on: one frame while time runs, held while the time scale
+// is 0. Gameplay routines that act every frame wait on this, so a paused game stays still.
+struct NextGameFrame {};
+inline NextGameFrame nextGameFrame() { return {}; }
+
 struct WaitSeconds {
   float seconds = 0.0f;
 };
@@ -108,6 +113,12 @@ inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
 namespace detail {
 
 struct NextFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct NextGameFrameAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
@@ -138,6 +149,7 @@ struct NestedRoutineAwaiter {
 }  // namespace detail
 
 inline detail::NextFrameAwaiter operator co_await(NextFrame) { return {}; }
+inline detail::NextGameFrameAwaiter operator co_await(NextGameFrame) { return {}; }
 inline detail::WaitSecondsAwaiter operator co_await(WaitSeconds w) { return {w.seconds}; }
 inline detail::WaitRoutineAwaiter operator co_await(RoutineHandle h) { return {h}; }
 detail::NestedRoutineAwaiter operator co_await(Routine&& r);

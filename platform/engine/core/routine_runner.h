@@ -29,6 +29,7 @@ struct RoutineRecord {
   uint64_t waitTicket = 0;  // matches heap/frame entries to the current wait
   uint64_t wakeFrame = 0;
   double wakeTime = 0.0;
+  bool gameFrame = false;         // a frame wait that also needs game time to have moved past wakeTime
   bool stopRequested = false;     // stopped while executing: freed once it next suspends
   std::vector<uint32_t> waiters;  // records waiting for this one to end
 };
@@ -59,6 +60,7 @@ class RoutineRunner {
 
   // Called by the awaitables while a routine suspends.
   void waitFrame(detail::RoutineRecord& r);
+  void waitGameFrame(detail::RoutineRecord& r);
   void waitSeconds(detail::RoutineRecord& r, float seconds);
   void waitRoutine(detail::RoutineRecord& r, uint32_t targetIndex);
 

@@ -85,7 +85,7 @@ bool NavMeshAgent::place(bool logFailure) {
   }
   m_failedVersion = transform().version();
   m_failedEpoch = m_epoch;
-  if (logFailure && !m_warnedOffMesh) {
+  if (logFailure && m_def.reportOffMesh && !m_warnedOffMesh) {
     logError("navigation: agent '" + gameObject().path() + "' is not on the navigation mesh: " + reason);
     m_warnedOffMesh = true;
   }
@@ -144,7 +144,7 @@ void NavMeshAgent::afterStep(float dt) {
 bool NavMeshAgent::setDestination(const glm::vec3& point) {
   nav::Crowd* crowd = placedCrowd();
   if (!crowd) {
-    if (!m_warnedDestination)
+    if (m_def.reportOffMesh && !m_warnedDestination)
       logError("navigation: agent '" + gameObject().path() +
                "': setDestination on an agent that is not on the "
                "navigation mesh");

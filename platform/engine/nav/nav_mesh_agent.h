@@ -19,6 +19,9 @@ struct NavMeshAgentDef {
   bool updatePosition = true;     // the agent moves its object's position every frame
   bool updateRotation = true;     // and turns it (yaw only) towards its velocity
   bool avoidOthers = true;        // steers around other agents
+  // Logs an error line when it cannot be placed, or is sent somewhere while off the mesh. Off for owners that
+  // report the fault in their own words (the enemy agent), so one fault gives one line.
+  bool reportOffMesh = true;
 };
 
 // Needs a NavigationSystem in the world. While enabled it is placed on the mesh at its object's position;
@@ -68,6 +71,8 @@ class NavMeshAgent : public Component {
   void setBaseOffset(float offset) { m_def.baseOffset = offset; }
   bool updatePosition() const { return m_def.updatePosition; }
   void setUpdatePosition(bool on) { m_def.updatePosition = on; }
+  bool reportOffMesh() const { return m_def.reportOffMesh; }
+  void setReportOffMesh(bool on) { m_def.reportOffMesh = on; }
   bool updateRotation() const { return m_def.updateRotation; }
   void setUpdateRotation(bool on) { m_def.updateRotation = on; }
   const NavMeshAgentDef& definition() const { return m_def; }

@@ -4,6 +4,7 @@
 #include "platform/engine/anim/animation_system.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/nav/nav_geometry.h"
 #include "platform/engine/nav/navigation_system.h"
 #include "platform/engine/physics/collider.h"
@@ -43,6 +44,7 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
     world.addSystem<AudioSystem>(audioDef);
   }
   if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world);
+  if (world.system<GameplayEvents>() == nullptr) world.addSystem<GameplayEvents>();
 }
 
 }  // namespace engine

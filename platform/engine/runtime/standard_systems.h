@@ -1,5 +1,6 @@
 // The set of engine systems every game world runs (physics, navigation baked from the static
-// colliders, animation, audio, UI), added in one call by the app and by test worlds.
+// colliders, animation, audio, UI, the gameplay event channel), added in one call by the app and by test
+// worlds.
 #pragma once
 
 namespace engine {

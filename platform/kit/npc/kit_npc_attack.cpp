@@ -10,6 +10,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/rigidbody.h"
@@ -66,6 +67,7 @@ void KitNpcAttack::Fire() {
   lastShot_.origin = origin;
   lastShot_.direction = dir;
   lastShot_.point = origin + dir * reach;
+  engine::GameplayEvents::post(world(), engine::GameplayEvent::shot(origin, &gameObject(), false, false));
 
   if (fireFx_ && !fireSounds.empty()) {
     const int pick = engine::random().range(0, static_cast<int>(fireSounds.size()));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/world.h"
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/nav/nav_mesh_agent.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/kit/npc/kit_npc_registry.h"
@@ -68,6 +69,7 @@ void KitNpcDamage::Die() {
   if (dead_) return;
   dead_ = true;
   hitPoints = std::min(hitPoints, 0.0f);
+  engine::GameplayEvents::post(world(), engine::GameplayEvent::death(transform().position(), &gameObject(), false));
   deathEvent.invoke();
 
   NpcAgent* agent = gameObject().getComponent<NpcAgent>();

@@ -2,6 +2,7 @@
 // grenades that blow up after their fuse, and the grenade purchase against the saved cash.
 #include <gtest/gtest.h>
 
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/kit/kit_grenade.h"
 #include "platform/kit/kit_impact_effects.h"
@@ -97,6 +98,30 @@ TEST_F(Weapons, PushesASimulatedBodyItHits) {
   pull();
   seconds(0.5);
   EXPECT_GT(crate.transform().position().z, z0 + 0.2f);
+}
+
+TEST_F(Weapons, EachShotIsPostedOnTheGameplayChannelWithItsSilentFlag) {
+  auto& channel = world.addSystem<engine::GameplayEvents>();
+  std::vector<engine::GameplayEvent> heard;
+  channel.listen(*player, [&](const engine::GameplayEvent& e) { heard.push_back(e); });
+  kit::KitWeapon& w = rifle();
+  kit::KitWeapon& quiet = addWeapon(1);
+  quiet.silentShots = true;
+  equip(0);
+  pull();
+  holder->startRoutine(holder->selectWeapon(1, true, true), "selectWeapon");
+  seconds(quiet.readyTime + 0.1);
+  pull();
+  ASSERT_EQ(heard.size(), 2u);
+  for (const auto& e : heard) {
+    EXPECT_EQ(e.kind, engine::GameplayEventKind::ShotFired);
+    EXPECT_TRUE(e.byPlayer);
+    EXPECT_EQ(e.source.get(), body);
+    EXPECT_LT(glm::distance(e.position, weapons->transform().position()), 0.5f);
+  }
+  EXPECT_FLOAT_EQ(heard[0].time, w.shotStartTime);
+  EXPECT_FALSE(heard[0].silent);
+  EXPECT_TRUE(heard[1].silent);
 }
 
 TEST_F(Weapons, WaitsForItsReadyTimeAfterASwitchAndForItsFireRate) {
@@ -212,6 +237,26 @@ TEST_F(Grenades, AThrownGrenadeExplodesAfterItsFuseAndHurtsOnlyWhatItCanSee) {
   EXPECT_TRUE(hidden.hits.empty());
   EXPECT_EQ(effects->explosionCount, 1);
   EXPECT_FALSE(holder->offhandThrowActive);
+}
+
+TEST_F(Grenades, TheThrowAndTheBlastArePostedOnTheGameplayChannel) {
+  auto& channel = world.addSystem<engine::GameplayEvents>();
+  std::vector<engine::GameplayEvent> heard;
+  channel.listen(*player, [&](const engine::GameplayEvent& e) { heard.push_back(e); });
+  grenade->ammo = 1;
+  grenade->throwSpeed = 0.0f;
+  player->invulnerable = true;
+  equip(0);
+  holdGrenade(true);
+  frames(1);
+  holdGrenade(false);
+  seconds(grenade->pullTime + grenade->fuseTime + 0.3);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].kind, engine::GameplayEventKind::ShotFired);
+  EXPECT_EQ(heard[1].kind, engine::GameplayEventKind::Explosion);
+  EXPECT_FLOAT_EQ(heard[1].radius, 6.0f);
+  EXPECT_TRUE(heard[1].byPlayer);
+  EXPECT_LT(glm::distance(heard[1].position, bodyPosition()), 2.5f);
 }
 
 TEST_F(Grenades, HoldingTheButtonWithNoGrenadesChargesOnceAndRefillsASecondLater) {

@@ -40,6 +40,13 @@ class Waiter : public engine::Component {
     }
     finished = true;
   }
+  engine::Routine GameFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      marks.push_back(static_cast<double>(world().time().frameCount()));
+      co_await engine::nextGameFrame();
+    }
+    finished = true;
+  }
 };
 
 const engine::MethodTable& Waiter::staticMethods() {
@@ -83,6 +90,22 @@ TEST(Routines, NestedRoutineAndFrameWaits) {
   world.runFrames(3);
   EXPECT_EQ(f.marks, (std::vector<double>{frame0, frame0 + 1, frame0 + 2}));
   EXPECT_TRUE(f.finished);
+}
+
+TEST(Routines, GameFrameWaitsHoldWhileTimeIsFrozen) {
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  world.step();
+  const auto frame0 = static_cast<double>(world.time().frameCount());
+  w.startRoutine(w.GameFrames(3), "GameFrames");
+  world.runFrames(1);
+  world.time().setTimeScale(0.0f);
+  world.runFrames(5);  // frozen: no game frame passes
+  EXPECT_EQ(w.marks, (std::vector<double>{frame0, frame0 + 1}));
+  world.time().setTimeScale(1.0f);
+  world.runFrames(2);
+  EXPECT_EQ(w.marks, (std::vector<double>{frame0, frame0 + 1, frame0 + 7}));
+  EXPECT_TRUE(w.finished);
 }
 
 TEST(Routines, StopByNameDeactivationAndDestroyEndThem) {

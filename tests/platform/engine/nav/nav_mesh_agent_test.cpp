@@ -125,6 +125,13 @@ TEST_F(AgentWorld, AgentFarOffTheMeshReportsItAndNamesItsObject) {
   EXPECT_FALSE(lost.hasPath());
   world.runFrames(5);
   EXPECT_EQ(lost.transform().position(), glm::vec3(100.0f, 0.0f, 90.0f));  // left where it was
+  // An owner that reports the fault itself switches the agent's own lines off.
+  engine::LogSink::clear();
+  lost.setReportOffMesh(false);
+  lost.setEnabled(false);
+  lost.setEnabled(true);
+  EXPECT_FALSE(lost.setDestination(glm::vec3(10.0f, 0.0f, 0.0f)));
+  EXPECT_FALSE(loggedErrorWith("'Enemy1'"));
   // Moved onto the mesh by game code, it joins on the next frame.
   lost.transform().setPosition({4.0f, 0.0f, 10.0f});
   world.step();

@@ -2,6 +2,7 @@
 // the body) and the hit zones that feed it.
 #include <gtest/gtest.h>
 
+#include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 #include "platform/kit/npc/kit_npc_hit_zone.h"
@@ -155,6 +156,9 @@ TEST_F(NpcDeath, FiresOnceUpdatesRegistryAndSpawnerStopsEverythingAndRemovesTheB
   ASSERT_TRUE(damage.deathEvent.bind(*counter, "EnemyKilled").ok);
   int listened = 0;
   damage.deathEvent.addListener([&] { ++listened; });
+  auto& channel = world.addSystem<engine::GameplayEvents>();
+  std::vector<engine::GameplayEvent> posted;
+  channel.listen(*registry, [&](const engine::GameplayEvent& e) { posted.push_back(e); });
   world.runSeconds(0.5);
   auto* nav = npc.gameObject().getComponent<engine::NavMeshAgent>();
   ASSERT_TRUE(nav->isOnNavMesh());
@@ -172,6 +176,11 @@ TEST_F(NpcDeath, FiresOnceUpdatesRegistryAndSpawnerStopsEverythingAndRemovesTheB
   EXPECT_TRUE(damage.dead());
   EXPECT_EQ(counter->kills, 1);
   EXPECT_EQ(listened, 1);
+  world.step();  // the channel delivers after the frame's routines
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].kind, engine::GameplayEventKind::Death);
+  EXPECT_FALSE(posted[0].byPlayer);
+  EXPECT_EQ(posted[0].source.get(), body.get());
   EXPECT_FALSE(registry->contains(npc));
   EXPECT_EQ(spawner->liveCount(), 0);
   EXPECT_FALSE(npc.vocalFx->isPlaying());
