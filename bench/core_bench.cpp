@@ -84,6 +84,46 @@ void BM_RoutinesResumed(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A chain of `depth` objects, each offset and turned, so every level does real arithmetic.
+std::vector<engine::Transform*> chainOf(engine::World& world, int depth) {
+  std::vector<engine::Transform*> chain;
+  engine::GameObject* parent = nullptr;
+  for (int i = 0; i < depth; ++i) {
+    engine::GameObject& go = world.createObject("t", parent);
+    go.transform().setLocalPosition({0.1f, 0.2f, 0.3f});
+    go.transform().setLocalEulerAngles({1.0f, 2.0f, 3.0f});
+    chain.push_back(&go.transform());
+    parent = &go;
+  }
+  return chain;
+}
+
+// Target: world position + rotation of the deepest object at depth 24 <= 2x the cost at depth 1.
+void BM_TransformRead(benchmark::State& state) {
+  engine::World world({40});
+  const auto chain = chainOf(world, static_cast<int>(state.range(0)));
+  const engine::Transform& leaf = *chain.back();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(leaf.position());
+    benchmark::DoNotOptimize(leaf.rotation());
+  }
+}
+BENCHMARK(BM_TransformRead)->Arg(1)->Arg(2)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kNanosecond);
+
+// The root moves before every read: the read recomputes the chain once (no target; the cost of a change).
+void BM_TransformReadAfterRootMoved(benchmark::State& state) {
+  engine::World world({40});
+  const auto chain = chainOf(world, static_cast<int>(state.range(0)));
+  const engine::Transform& leaf = *chain.back();
+  float x = 0.0f;
+  for (auto _ : state) {
+    chain.front()->setLocalPosition({x += 0.001f, 0.0f, 0.0f});
+    benchmark::DoNotOptimize(leaf.position());
+    benchmark::DoNotOptimize(leaf.rotation());
+  }
+}
+BENCHMARK(BM_TransformReadAfterRootMoved)->Arg(1)->Arg(6)->Arg(24)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,12 +17,37 @@ uint64_t& versionCounter() {
 }
 }  // namespace
 
-void Transform::touch() { version_ = ++versionCounter(); }
+void Transform::touch() {
+  version_ = ++versionCounter();
+  markDirty();
+}
 
-uint64_t Transform::version() const {
-  uint64_t v = version_;
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) v = std::max(v, p->version_);
-  return v;
+void Transform::markDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::refresh() const {
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
+  if (parent_ == nullptr) {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+    world_.version = version_;
+  } else {
+    const WorldPose& p = parent_->cached();
+    world_.matrix = p.matrix * local;
+    world_.rotation = glm::normalize(p.rotation * localRotation_);
+    world_.scale = p.scale * localScale_;
+    world_.version = std::max(version_, p.version);
+  }
+  dirty_ = false;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -36,24 +61,6 @@ void Transform::setLocalRotation(const glm::quat& q) {
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   touch();
-}
-
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ != nullptr ? parent_->localToWorld() * m : m;
-}
-
-glm::vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
-glm::quat Transform::rotation() const {
-  return parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -136,6 +143,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   const glm::vec3 ws = lossyScale();
   if (parent_ != nullptr) parent_->detachChild(this);
   parent_ = parent;
+  markDirty();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   if (keepWorld) {
     setPosition(wp);

@@ -28,10 +28,11 @@ class Transform {
   glm::vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
   void setLocalEulerAngles(const glm::vec3& deg) { setLocalRotation(math::euler(deg)); }
 
-  // World values.
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  // World values, cached: a change marks the transform and its descendants dirty, and the next read
+  // recomputes from the nearest clean ancestor, so reads cost the same at any depth.
+  glm::vec3 position() const { return glm::vec3(cached().matrix[3]); }
+  glm::quat rotation() const { return cached().rotation; }
+  glm::vec3 lossyScale() const { return cached().scale; }
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
   void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
@@ -42,7 +43,7 @@ class Transform {
   glm::vec3 up() const { return rotation() * math::kUp; }
   glm::vec3 forward() const { return rotation() * math::kForward; }
 
-  glm::mat4 localToWorld() const;
+  glm::mat4 localToWorld() const { return cached().matrix; }
   glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -66,11 +67,23 @@ class Transform {
   bool isChildOf(const Transform& ancestor) const;
 
   // Moves every time the transform or one of its ancestors changes; lets caches skip work.
-  uint64_t version() const;
+  uint64_t version() const { return cached().version; }
 
  private:
   friend class GameObject;
   friend class World;
+  struct WorldPose {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    uint64_t version = 0;
+  };
+  const WorldPose& cached() const {
+    if (dirty_) refresh();
+    return world_;
+  }
+  void refresh() const;
+  void markDirty();
   void detachChild(Transform* child);
   void touch();
 
@@ -81,6 +94,9 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t version_ = 0;
+  // Dirty implies every descendant is dirty too, so marking stops at the first dirty child.
+  mutable bool dirty_ = true;
+  mutable WorldPose world_;
 };
 
 }  // namespace engine

@@ -460,6 +460,7 @@ void World::flushDestroys() {
       if (Transform* parent = go->transform().parent()) {
         parent->detachChild(&go->transform());
         go->transform().parent_ = nullptr;
+        go->transform().markDirty();
       }
       std::vector<GameObject*> subtree;
       go->collectSubtree(subtree);
