@@ -95,7 +95,9 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
   j["widgets"] = widgets;
   j["opened_urls"] = engine::Application::openedUrls();
   j["quit_requested"] = engine::Application::quitRequested();
-  return j.dump(2);
+  // Stored texts and log lines are bytes from outside (a hand-edited store, a path in a log line): any that
+  // are not UTF-8 come out as U+FFFD rather than failing the whole report.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 namespace {
