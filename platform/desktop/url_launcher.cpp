@@ -1,14 +1,19 @@
-// Double fork and exec: the grandchild runs the browser launcher and is adopted by init.
+// posix_spawn rather than fork: the process has worker threads (web requests, audio), and a forked
+// child of a threaded process may only make async-signal-safe calls before exec.
 #include "platform/desktop/url_launcher.h"
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/engine/base/log.h"
+
+extern char** environ;
 
 namespace desktop {
 
@@ -17,37 +22,30 @@ bool launchUrl(const std::string& url, const std::string& program) {
     engine::logError("launchUrl: empty address or program");
     return false;
   }
-  // Everything the children need is prepared before fork: only async-signal-safe calls after it.
   std::string prog = program;
   std::string arg = url;
   char* argv[] = {prog.data(), arg.data(), nullptr};
 
-  const pid_t child = fork();
-  if (child < 0) {
-    engine::logError(std::string("launchUrl: fork failed: ") + std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // Its own session: closing the game's terminal does not take the browser with it.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, prog.c_str(), &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    engine::logError("launchUrl: could not start " + program + ": " + std::strerror(rc));
     return false;
   }
-  if (child == 0) {
-    setsid();
-    const pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    const int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, STDIN_FILENO);
-      if (devnull > STDERR_FILENO) close(devnull);
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    execvp(argv[0], argv);
-    static const char kMsg[] = "launchUrl: could not run the browser launcher\n";
-    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMsg, sizeof kMsg - 1);
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    engine::logError("launchUrl: could not start " + program);
-    return false;
-  }
+  }).detach();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/core/url.h"
 
 namespace engine {
 namespace {
@@ -19,11 +20,28 @@ AppState& app() {
   static AppState s;
   return s;
 }
+
+// The refused text goes into the log: control bytes are shown escaped, never written raw.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return text.size() > 200 ? out + "..." : out;
+}
 }  // namespace
 
 bool Application::openUrl(const std::string& url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    logError("openUrl: refusing '" + url + "': only http and https addresses are opened");
+  // Addresses may come from the network (the cross-promotion's link): refuse anything that is not
+  // plainly an http(s) address before it reaches the system's opener.
+  if (const std::string problem = httpUrlProblem(url); !problem.empty()) {
+    logError("openUrl: refusing '" + printable(url) + "': " + problem + "; only http and https addresses are opened");
     return false;
   }
   app().opened.push_back(url);

@@ -9,7 +9,9 @@
 #include "platform/engine/nav/navigation_system.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_system.h"
+#include "platform/engine/settings/settings.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/engine/web/web_system.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,9 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
   }
   if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world);
   if (world.system<GameplayEvents>() == nullptr) world.addSystem<GameplayEvents>();
+  if (world.system<WebSystem>() == nullptr) {
+    world.addSystem<WebSystem>(web::webDefFromSettings(Settings::current(), def.headless));
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The set of engine systems every game world runs (physics, navigation baked from the static
-// colliders, animation, audio, UI, the gameplay event channel), added in one call by the app and by test
-// worlds.
+// colliders, animation, audio, UI, the gameplay event channel, web requests), added in one call by the
+// app and by test worlds.
 #pragma once
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 class World;
 
 struct StandardSystemsDef {
-  bool headless = true;  // audio plays on the null output
+  bool headless = true;  // audio plays on the null output; web requests reach only loopback addresses
   bool ui = true;
 };
 

@@ -74,6 +74,9 @@ const std::vector<KeyDef>& table() {
       {setting::kAdsBanner, SettingType::Bool, true, "whether the banner is shown", 0, 0},
       {setting::kTouchControls, SettingType::Bool, false,
        "show the on-screen touch controls in matches (a mouse drives them on the desktop)", 0, 0},
+      {setting::kWebConnectTimeout, SettingType::Float, 5.0, "seconds a web request may take to connect", 0.05, 600.0},
+      {setting::kWebTotalTimeout, SettingType::Float, 10.0, "seconds a web request may take in all, redirects included",
+       0.05, 600.0},
   };
   return kTable;
 }

@@ -41,11 +41,12 @@ TEST_F(UrlLauncher, TheAddressIsOneArgumentEvenWithShellCharacters) {
   ASSERT_TRUE(desktop::launchUrl(url, fakeOpener()));
   EXPECT_EQ(waitForArgs(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
-TEST_F(UrlLauncher, AMissingProgramIsReportedByTheChildNotTheGame) {
-  // The launcher cannot know whether exec will succeed without waiting for the browser; it starts.
-  EXPECT_TRUE(desktop::launchUrl("https://example.com", (dir / "no-such-opener").string()));
+TEST_F(UrlLauncher, AMissingProgramOrEmptyInputIsAnError) {
+  // posix_spawn reports a program that cannot be executed to the caller.
+  EXPECT_FALSE(desktop::launchUrl("https://example.com", (dir / "no-such-opener").string()));
   EXPECT_FALSE(desktop::launchUrl("", fakeOpener()));
   EXPECT_FALSE(desktop::launchUrl("https://example.com", ""));
 }

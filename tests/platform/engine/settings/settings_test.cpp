@@ -47,7 +47,9 @@ const Case kCases[] = {
       {"ads.viewer", std::string("watch"), S::Default},
       {"ads.video_seconds", 5.0, S::Default},
       {"ads.interstitial_seconds", 3.0, S::Default},
-      {"ads.banner", true, S::Default}},
+      {"ads.banner", true, S::Default},
+      {"web.connect_timeout", 5.0, S::Default},
+      {"web.total_timeout", 10.0, S::Default}},
      {}},
     {"file values, dotted keys and nested tables",
      "app.id = \"com.example.other\"\n"
@@ -121,6 +123,11 @@ const Case kCases[] = {
      {"ads.fill_rate=-0.1"},
      {},
      {"ads.fill_rate", "between 0 and 1", "\"-0.1\""}},
+    {"web timeout of zero",
+     std::nullopt,
+     {"web.total_timeout=0"},
+     {},
+     {"web.total_timeout", "between 0.05 and 600", "\"0\""}},
     {"negative load delay", "ads.load_delay = -1\n", {}, {}, {"ads.load_delay", "between 0 and 600", "-1"}, true},
     {"unknown viewer", "ads.viewer = \"skip\"\n", {}, {}, {"ads.viewer", "watch, close, nofill", "\"skip\""}, true},
     {"address without http",
@@ -192,7 +199,7 @@ TEST(Settings, TypedGettersAndListing) {
   EXPECT_EQ(s.getText(engine::setting::kAppId), "com.quorvane.fps");
 
   const std::vector<engine::SettingEntry> entries = s.list();
-  EXPECT_EQ(entries.size(), 12u);
+  EXPECT_EQ(entries.size(), 14u);
   EXPECT_FALSE(s.getBool(engine::setting::kTouchControls));
   for (const engine::SettingEntry& e : entries) {
     EXPECT_FALSE(e.doc.empty()) << e.key;
