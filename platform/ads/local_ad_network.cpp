@@ -144,7 +144,10 @@ LocalAdNetwork::LocalAdNetwork(engine::World& world, LocalAdNetworkDef def)
   userId_ = "local-" + hex64(rng_.next());
 }
 
-LocalAdNetwork::~LocalAdNetwork() { link_->network = nullptr; }
+LocalAdNetwork::~LocalAdNetwork() {
+  link_->network = nullptr;
+  if (showing_ && link_->worldAlive) world_->time().setPaused(false);  // the ad's pause goes with it
+}
 
 double LocalAdNetwork::clock() const {
   if (link_->worldAlive) lastWorldTime_ = world_->time().unscaledTimeAsDouble();
@@ -305,7 +308,11 @@ void LocalAdNetwork::showFullscreen(AdKind kind, const std::string& tag, std::op
   }
   showing_ = Showing{kind, tag, clock(), kind == AdKind::RewardedVideo ? def_.videoSeconds : def_.interstitialSeconds,
                      std::move(hashedUserId)};
-  if (link_->worldAlive) overlay_.showFullscreen(std::string(title(kind)), {});
+  if (link_->worldAlive) {
+    overlay_.showFullscreen(std::string(title(kind)), {});
+    // A phone pauses the app under a full-screen ad: the game's time stands still until it closes.
+    world_->time().setPaused(true);
+  }
   updateCountdown();
   queueEvent(&AdSdk::adWillDisplay, kind, tag, "will display");
   queueEvent(&AdSdk::adDidDisplay, kind, tag, "displayed");
@@ -354,6 +361,7 @@ void LocalAdNetwork::close() {
   const bool watched = countdownRemaining() <= 0.0;
   showing_.reset();
   overlay_.hideFullscreen();
+  if (link_->worldAlive) world_->time().setPaused(false);
   if (s.kind == AdKind::RewardedVideo) {
     RewardRecord r;
     r.eventId = "local-reward-" + std::to_string(++rewardCount_);

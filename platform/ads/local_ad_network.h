@@ -8,6 +8,10 @@
 // delivered once a frame, in the world's after-update system phase, never from inside the call
 // that caused them; callbacks queued while a round is delivered wait for the next frame.
 //
+// While a full-screen ad is up the network holds the engine's pause (engine::Time::setPaused), as a
+// phone pauses an app that an ad covers: game time and player input stop, the time scale the game
+// sets is kept for when the ad closes, and the network's clock, countdown and callbacks go on.
+//
 // The network must be destroyed before its world, or after it; either way is safe, but only one
 // network ticks per world (a new one takes over the world's tick).
 #pragma once

@@ -49,7 +49,8 @@ void KitInput::refresh() {
   if (frame == refreshedFrame_) return;
   refreshedFrame_ = frame;
   previous_ = now_;
-  if (!inputEnabled) {
+  // Under the engine's pause (a full-screen ad) a script is held back like the devices are.
+  if (!inputEnabled || world().time().paused()) {
     now_ = InputCommands{};
   } else {
     now_ = source == InputSource::Script ? script : readDevices();

@@ -46,7 +46,7 @@ void KitMouseLook::update() {
   const float dt = time.deltaTime();
   horizontalDelta = 0.0f;
   verticalDelta = 0.0f;
-  if (time.timeScale() <= 0.0f) return;  // paused or dead: the view holds still
+  if (!time.running()) return;  // paused or dead: the view holds still
   if (KitInput* in = input.get()) {
     in->refresh();
     horizontalDelta = in->lookX * sensitivity;

@@ -28,13 +28,22 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 float Input::getAxis(std::string_view name) const {
+  if (blockedFrame_) return 0.0f;
   const auto it = axes_.find(std::string(name));
   return it != axes_.end() ? it->second : 0.0f;
 }
 
 void Input::beginFrame() {
+  blockedFrame_ = blocked_;
   for (auto& [name, k] : keys_) {
-    bool now = k.fed;
+    if (blockedFrame_) {
+      k.latched = k.latched || k.fed || k.down;
+      k.tapPending = false;
+      k.down = k.pressed = k.released = false;
+      continue;
+    }
+    if (k.latched && !k.fed) k.latched = false;
+    bool now = k.fed && !k.latched;
     if (k.tapPending && !k.down) {
       now = true;  // down this frame; the fed state (usually up) takes over next frame
       k.tapPending = false;

@@ -31,6 +31,12 @@ class Input {
   float getAxis(std::string_view name) const;
   glm::vec2 mousePosition() const { return mouse_; }
 
+  // While blocked (the engine's pause) every key reads as up with no edges, taps are dropped and every
+  // axis reads 0. A key still held when the block ends reads as up until it is released, so nothing
+  // pressed under the block reaches the game afterwards. Takes effect at the next frame start.
+  void setBlocked(bool blocked) { blocked_ = blocked; }
+  bool blocked() const { return blocked_; }
+
   // The world calls this at the start of every frame.
   void beginFrame();
 
@@ -41,10 +47,13 @@ class Input {
     bool pressed = false;  // edge this frame
     bool released = false;
     bool tapPending = false;
+    bool latched = false;  // held under a block: reads as up until released
   };
   std::unordered_map<std::string, KeyState> keys_;
   std::unordered_map<std::string, float> axes_;
   glm::vec2 mouse_{0.0f};
+  bool blocked_ = false;
+  bool blockedFrame_ = false;  // the block as this frame's start saw it
 };
 
 }  // namespace engine

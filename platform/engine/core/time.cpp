@@ -10,7 +10,7 @@ void Time::advance(double unscaledDt) {
   ++frameCount_;
   unscaledDelta_ = static_cast<float>(unscaledDt);
   unscaledTime_ += unscaledDt;
-  const double scaled = unscaledDt * static_cast<double>(timeScale_);
+  const double scaled = paused_ ? 0.0 : unscaledDt * static_cast<double>(timeScale_);
   deltaTime_ = static_cast<float>(scaled);
   time_ += scaled;
   smoothUnscaled_ = frameCount_ == 1 ? unscaledDelta_ : smoothUnscaled_ + (unscaledDelta_ - smoothUnscaled_) * 0.2f;

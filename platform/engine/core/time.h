@@ -12,10 +12,21 @@ class Time {
   double timeAsDouble() const { return time_; }
   float deltaTime() const { return deltaTime_; }
   // A smoothed frame duration, scaled like deltaTime (equal to it while frames are steady).
-  float smoothDeltaTime() const { return smoothUnscaled_ * timeScale_; }
+  float smoothDeltaTime() const { return paused_ ? 0.0f : smoothUnscaled_ * timeScale_; }
+  // The speed the game set (0 for its own pause and the player's death). The engine's pause below
+  // does not change it.
   float timeScale() const { return timeScale_; }
   // Negative values are treated as 0.
   void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+
+  // The engine's own pause, as a phone pauses an app that something covers (a full-screen ad): game
+  // time, deltaTime and smoothDeltaTime stand still whatever the time scale, so named calls, routines
+  // that wait seconds and the physics step wait too, and the world hands no player input to the game.
+  // Unscaled time runs on. A time scale set meanwhile is kept and takes effect when the pause ends.
+  bool paused() const { return paused_; }
+  void setPaused(bool paused) { paused_ = paused; }
+  // Game time moves this frame: not paused by the engine and a time scale above 0.
+  bool running() const { return !paused_ && timeScale_ > 0.0f; }
 
   float unscaledTime() const { return static_cast<float>(unscaledTime_); }
   double unscaledTimeAsDouble() const { return unscaledTime_; }
@@ -41,6 +52,7 @@ class Time {
   float unscaledDelta_ = 0.0f;
   float smoothUnscaled_ = 0.0f;
   float timeScale_ = 1.0f;
+  bool paused_ = false;
   uint64_t frameCount_ = 0;
   int targetFrameRate_ = 60;
 };

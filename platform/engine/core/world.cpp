@@ -175,6 +175,7 @@ void World::step(double unscaledDt) {
   time_.advance(unscaledDt);
   routines_.setClock(time_.frameCount(), time_.timeAsDouble());
   scenes_.completePending();
+  input_.setBlocked(time_.paused());  // nothing the player does under the engine's pause reaches the game
   input_.beginFrame();
   runStarts();
   for (const auto& sys : systems_) sys->onPhysics(*this);

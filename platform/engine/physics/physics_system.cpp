@@ -50,7 +50,7 @@ void PhysicsSystem::syncTransforms() {
 void PhysicsSystem::onPhysics(World& world) {
   syncTransforms();
   const Time& time = world.time();
-  if (time.timeScale() <= 0.0f) return;
+  if (!time.running()) return;
   world_.step(time.deltaTime());
   for (Collider* c : colliders_) c->writeBack();
   // Riders on a simulated object follow it now rather than a frame late.

@@ -129,6 +129,32 @@ TEST_F(ShopTest, AWatchedAmmunitionVideoAddsSixtyRoundsAndOneHundredCashAndClose
   EXPECT_FALSE(shop->reloadTheGun->activeSelf());
 }
 
+// A full-screen ad covers the game as on a phone: the match timer and the player stand still under the
+// video, whatever the player's script says, and go on once it closes.
+TEST_F(ShopTest, UnderTheAmmunitionVideoTheMatchStandsStillAndTakesNoInput) {
+  withAds(ads::Viewer::Manual);
+  startMatch();
+  seconds(2.0);
+  emptyTheGun();
+  Prefs::setInt(keys::kTotalCash, 20);
+  shop->reloadThroughCashFun();
+  ASSERT_TRUE(shop->callMethod("Adbutton"));
+  ASSERT_EQ(net->showing(), ads::AdKind::RewardedVideo);
+  const int timer = lm->Timer;
+  const glm::vec3 at = player->transform().position();
+  input->script.moveY = 1.0f;
+  seconds(8.0);
+  EXPECT_EQ(lm->Timer, timer);
+  EXPECT_NEAR(glm::distance(player->transform().position(), at), 0.0f, 1e-4f);
+  EXPECT_EQ(net->countdownRemaining(), 0.0);  // the video's own clock ran on
+  net->closeNow();
+  world.step();
+  EXPECT_EQ(inHand().ammo, 60);
+  seconds(2.05);
+  EXPECT_EQ(lm->Timer, timer + 2);
+  EXPECT_GT(glm::distance(player->transform().position(), at), 1.0f);
+}
+
 TEST_F(ShopTest, BackClosesTheOfferAndWithoutAWeaponInHandTheReloadsDoNothing) {
   open();  // nothing in hand for the first second
   Prefs::setInt(keys::kTotalCash, 500);

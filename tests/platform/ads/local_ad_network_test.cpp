@@ -311,6 +311,56 @@ TEST_F(AdNetworkTest, CountdownRunsWhileTheTimeScaleIsZero) {
   EXPECT_TRUE(rec->rewards[0].isRewardValid);
 }
 
+// A full-screen ad holds the engine's pause: the game's time stands still whatever the time scale, which a
+// callback may set meanwhile (a revive in the reward handler) and which holds once the ad closes.
+TEST_F(AdNetworkTest, AFullScreenAdStopsGameTimeUntilItClosesWhileItsOwnClockRuns) {
+  for (const AdKind kind : {AdKind::Interstitial, AdKind::VideoInterstitial, AdKind::RewardedVideo}) {
+    SCOPED_TRACE(std::string(ads::adKindName(kind)));
+    make();
+    loadReady(kind);
+    world.time().setTimeScale(0.0f);  // the player's death, say
+    const int token = net->adDidDisplay.add([this](const ads::AdEvent&) { world.time().setTimeScale(1.0f); });
+    if (kind == AdKind::Interstitial) net->showInterstitial("default");
+    if (kind == AdKind::VideoInterstitial) net->showVideoInterstitial("default");
+    if (kind == AdKind::RewardedVideo) net->showRewardedVideo("default", std::nullopt);
+    EXPECT_TRUE(world.time().paused());
+    const double gameTime = world.time().timeAsDouble();
+    world.input().setKey("Mouse0", true);
+    world.runSeconds(2.0);
+    // Callbacks are delivered under the pause.
+    const Lines lines = rec->take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "did display " + std::string(ads::adKindName(kind)) + " default");
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);  // set by the callback and kept
+    EXPECT_EQ(world.time().timeAsDouble(), gameTime);
+    EXPECT_FALSE(world.input().getKey("Mouse0"));
+    EXPECT_GT(net->countdownRemaining(), 0.0);
+    EXPECT_LT(net->countdownRemaining(), kind == AdKind::RewardedVideo ? 3.01 : 1.01);
+    net->closeNow();
+    EXPECT_FALSE(world.time().paused());
+    world.input().setKey("Mouse0", false);
+    world.runSeconds(1.0);
+    EXPECT_NEAR(world.time().timeAsDouble() - gameTime, 1.0, 1e-6);
+    net->adDidDisplay.remove(token);
+    rec->take();
+  }
+  // The banner covers nothing: no pause.
+  make();
+  loadReady(AdKind::Banner);
+  net->showBanner(ads::BannerPosition::Top, "default");
+  EXPECT_TRUE(net->bannerVisible());
+  EXPECT_FALSE(world.time().paused());
+}
+
+TEST_F(AdNetworkTest, ANetworkDestroyedUnderItsAdReleasesThePause) {
+  make();
+  loadReady(AdKind::RewardedVideo);
+  net->showRewardedVideo("default", std::nullopt);
+  ASSERT_TRUE(world.time().paused());
+  net.reset();
+  EXPECT_FALSE(world.time().paused());
+}
+
 TEST_F(AdNetworkTest, SimulatedViewersWatchOrCloseEarly) {
   struct Case {
     ads::Viewer viewer;
