@@ -88,7 +88,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   double runSeconds = 0.0;
   int64_t frames = 0;
   uint64_t seed = 0;
-  std::string dataDir, settingsFile, reportPath, screenshot;
+  std::string dataDir, contentDir, settingsFile, reportPath, screenshot;
   CLI::App* play = cli.add_subcommand("play", "Play the game, in a window or headless");
   play->add_flag("--headless", run.headless, "Run without a window (fixed 1/target-fps steps)");
   auto* secondsOpt = play->add_option("--seconds", runSeconds, "Headless: run this many seconds (default 10)")
@@ -99,6 +99,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   auto* seedOpt = play->add_option("--seed", seed, "Seed of the random generator, so a run repeats exactly")
                       ->check(wholeNumber(std::numeric_limits<uint64_t>::max()));
   play->add_option("--data-dir", dataDir, "Folder of the saved progress (default: the user's data folder)")
+      ->check(kPathGiven);
+  play->add_option("--content-dir", contentDir, "Folder of the game's data files (default: found by itself)")
       ->check(kPathGiven);
   play->add_option("--settings", settingsFile, "Settings file (default: the user's config folder)")->check(kPathGiven);
   play->add_option("--set", run.overrides, "Override a setting: key=value (repeatable)");
@@ -157,6 +159,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (*framesOpt) run.frames = frames;
   if (*seedOpt) run.seed = seed;
   run.dataDir = dataDir;
+  run.contentDir = contentDir;
   run.settingsFile = settingsFile;
   run.reportPath = reportPath;
   run.screenshotPath = screenshot;

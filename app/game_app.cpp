@@ -16,6 +16,7 @@
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/data/content_dir.h"
 #include "platform/engine/runtime/standard_systems.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
@@ -59,6 +60,14 @@ OpenedStore openStore(const std::filesystem::path& dataDir) {
   if (!opened.store) return {nullptr, opened.error};
   engine::Prefs::use(opened.store.get());
   return {std::move(opened.store), {}};
+}
+
+std::string useContentFolder(const std::filesystem::path& folder) {
+  if (!folder.empty() && !std::filesystem::is_directory(folder))
+    return "content folder " + folder.string() + " does not exist";
+  engine::content::setFolder(folder);
+  if (engine::content::folder().empty()) return "no content folder found; give one with --content-dir";
+  return {};
 }
 
 void assembleWorld(engine::World& world, bool headless) {
@@ -126,6 +135,7 @@ RunResult run(const RunOptions& o) {
 #endif
   OpenedStore opened = openStore(o.dataDir);
   if (!opened.store) return {1, opened.error};
+  if (std::string err = useContentFolder(o.contentDir); !err.empty()) return {2, err};
 
   const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   engine::random().reseed(seed);

@@ -22,6 +22,7 @@ struct RunOptions {
   std::optional<int64_t> frames;       // frames to run (headless)
   std::optional<uint64_t> seed;        // reseeds the generator; otherwise a random seed is drawn
   std::filesystem::path dataDir;       // empty: the user's data folder
+  std::filesystem::path contentDir;    // empty: found next to the executable or in the source tree
   std::filesystem::path settingsFile;  // empty: the user's config folder
   std::vector<std::string> overrides;  // key=value
   std::filesystem::path reportPath;    // empty: no report
@@ -47,6 +48,9 @@ struct OpenedStore {
   std::string error;
 };
 OpenedStore openStore(const std::filesystem::path& dataDir);
+
+// Uses `folder` as the content folder (empty: the search next to the executable and in the source tree).
+std::string useContentFolder(const std::filesystem::path& folder);
 
 // Registers the three scenes of the build table on the world and adds the engine's systems.
 void assembleWorld(engine::World& world, bool headless);

@@ -11,6 +11,7 @@
 #include "app/shop_ui.h"
 #include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/main_menu_manager.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/revive_ad_controller.h"
@@ -18,17 +19,23 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/data/content_dir.h"
 #include "platform/engine/nav/nav_mesh_source.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/ui_builder.h"
+#include "platform/kit/gun_def.h"
 #include "platform/kit/kit_player.h"
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/npc/kit_npc_registry.h"
 #include "platform/overlays/touch_input.h"
 
 namespace app {
+
+namespace {
+constexpr const char* kGunsFile = "guns.json";
+}  // namespace
 
 void buildGameplay(engine::Scene& scene) {
   // The mode comes from the menu through the saved progress.
@@ -44,12 +51,18 @@ void buildGameplay(engine::Scene& scene) {
   light.addComponent<engine::Light>();
   scene.createObject(std::string(kit::KitNpcRegistry::kObjectName)).addComponent<kit::KitNpcRegistry>();
 
-  const PlayerRig rig = buildPlayer(scene);
+  const kit::GunsResult gunFile = kit::loadGuns(engine::content::file(kGunsFile));
+  for (const std::string& e : gunFile.errors) scene.reportError(e);
+  const PlayerRig rig = buildPlayer(scene, gunFile.guns);
 
   engine::GameObject& guns = scene.createObject("WeaponSystem");
   auto& gunSet = guns.addComponent<game::WeaponSystemControll>();
   gunSet.WeaponScript = rig.holder;
-  gunSet.GunsIndexs = gunHolderPositions();
+  gunSet.GunsIndexs = gunHolderPositions(gunFile.guns);
+  if (gunFile && gunSet.GunsIndexs.size() != static_cast<size_t>(game::MainMenuManager::kGunCount))
+    scene.reportError(engine::content::file(kGunsFile).string() + ": the menu sells " +
+                      std::to_string(game::MainMenuManager::kGunCount) + " guns; the file gives " +
+                      std::to_string(gunSet.GunsIndexs.size()) + " a shopIndex");
 
   // The revive controller renames this object "ReviveAdController" when it wakes.
   engine::GameObject& controller = scene.createObject("MissionController");
@@ -83,7 +96,7 @@ void buildGameplay(engine::Scene& scene) {
   }
 
   game::BulletShop& shop = ammunitionShop(scene);
-  shop.frageGernade = *rig.grenade;
+  if (rig.grenade != nullptr) shop.frageGernade = *rig.grenade;
 
   engine::UiBuilder ui(scene);
   engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kCanvas)});

@@ -13,6 +13,7 @@ class Scene;
 namespace kit {
 class KitPlayer;
 class KitWeaponHolder;
+struct GunDef;
 }  // namespace kit
 
 namespace app {
@@ -24,14 +25,15 @@ struct PlayerRig {
   engine::GameObject* grenade = nullptr;
 };
 
-// The holder positions of the menu's guns 0..4, as the gun set takes them.
-const std::vector<int32_t>& gunHolderPositions();
+// The holder positions of the menu's guns 0.., in shop order, as the gun set takes them.
+std::vector<int32_t> gunHolderPositions(const std::vector<kit::GunDef>& guns);
 
 // Player (the container, switched on by the mission controller at the level's start point)
 //   FPSPlayer (the body: KitPlayer, KitPlayerMotor, KitInput, KitSights; tag "Player", the player layer)
 //     CameraPivot (KitMouseLook, KitCameraAnims)
 //       Main Camera (Camera, AudioListener, Animator, CameraControl; tag "MainCamera")
 //         Weapons (KitWeaponHolder, KitWeaponSway) with the weapon order's objects
-PlayerRig buildPlayer(engine::Scene& scene);
+// The weapons are `guns` (the guns file); a frag grenade is the one in the grenade slot, if any.
+PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns);
 
 }  // namespace app

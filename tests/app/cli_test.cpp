@@ -77,6 +77,7 @@ TEST_F(Cli, BadInputGetsOneClearLineAndANonZeroExit) {
       {"play --headless --seconds 1 --frames 3", 2, "excludes"},
       {"play --headless --frames 1 --set ads.fill_rate=2", 2, "ads.fill_rate"},
       {"play --headless --frames 1 --set no.such.key=1", 2, "no.such.key"},
+      {"play --headless --frames 1 --content-dir /nonexistent/qv", 2, "content folder /nonexistent/qv does not exist"},
       {"prefs set TotalCash int notanumber", 2, "notanumber"},
       {"prefs set TotalCash bigint 3", 2, "bigint"},
       {"prefs get NeverWritten", 1, "NeverWritten"},

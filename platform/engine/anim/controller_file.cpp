@@ -1,129 +1,126 @@
 // Reads an animator definition file (JSON) into a checked controller.
 #include "platform/engine/anim/controller_file.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/data/data_file.h"
 
 namespace engine::anim {
 namespace {
 
-using Json = nlohmann::json;
+using data::Node;
 
-// Walks the document keeping the path of the field being read, for error messages.
+// Reads fields of the document's nodes; the first problem stops the read and is kept, naming the file, the
+// field and its line.
 class Reader {
  public:
-  explicit Reader(std::string_view source) : source_(source) {}
   const std::string& error() const { return error_; }
 
-  bool fail(const std::string& field, const std::string& what) {
-    error_ = source_ + ": " + (field.empty() ? "" : field + ": ") + what;
+  bool fail(const Node& at, const std::string& what) {
+    error_ = data::errorAt(at, what);
+    return false;
+  }
+  bool failMissing(const Node& in, const char* key, const std::string& what) {
+    error_ = data::errorAt(in.source(), in.childPath(key), in.line(), what);
     return false;
   }
 
-  bool object(const Json& j, const std::string& field, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) return fail(field, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
+  bool object(const Node& j, std::initializer_list<const char*> keys) {
+    if (!j.isObject()) return fail(j, "expected an object");
+    for (const std::string& k : j.keys()) {
       bool known = false;
-      for (const char* k : keys) known = known || it.key() == k;
-      if (!known) return fail(join(field, it.key()), "unknown field");
+      for (const char* allowed : keys) known = known || k == allowed;
+      if (!known) return fail(*j.member(k), "unknown field");
     }
     return true;
   }
 
-  const Json* member(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-  }
+  std::optional<Node> member(const Node& j, const char* key) { return j.member(key); }
 
-  bool string(const Json& j, const std::string& field, const char* key, bool required, std::string& out) {
-    const Json* v = member(j, key);
-    if (v == nullptr) return !required || fail(join(field, key), "missing");
-    if (!v->is_string()) return fail(join(field, key), "expected a string");
-    out = v->get<std::string>();
+  bool string(const Node& j, const char* key, bool required, std::string& out) {
+    const std::optional<Node> v = j.member(key);
+    if (!v) return !required || failMissing(j, key, "missing");
+    if (!v->isString()) return fail(*v, "expected a string");
+    out = v->asString();
     return true;
   }
 
-  bool number(const Json& j, const std::string& field, const char* key, float& out) {
-    const Json* v = member(j, key);
-    if (v == nullptr) return true;
-    if (!v->is_number()) return fail(join(field, key), "expected a number");
-    out = v->get<float>();
+  bool number(const Node& j, const char* key, float& out) {
+    const std::optional<Node> v = j.member(key);
+    if (!v) return true;
+    if (!v->isNumber()) return fail(*v, "expected a number");
+    out = static_cast<float>(v->asNumber());
     return true;
   }
 
-  bool requiredNumber(const Json& j, const std::string& field, const char* key, float& out) {
-    if (member(j, key) == nullptr) return fail(join(field, key), "missing");
-    return number(j, field, key, out);
+  bool requiredNumber(const Node& j, const char* key, float& out) {
+    if (!j.member(key)) return failMissing(j, key, "missing");
+    return number(j, key, out);
   }
 
-  bool integer(const Json& j, const std::string& field, const char* key, bool required, int& out) {
-    const Json* v = member(j, key);
-    if (v == nullptr) return !required || fail(join(field, key), "missing");
-    if (!v->is_number_integer()) return fail(join(field, key), "expected an integer");
-    const auto value = v->get<int64_t>();
-    if (value < INT32_MIN || value > INT32_MAX) return fail(join(field, key), "out of the 32-bit range");
+  bool integer(const Node& j, const char* key, bool required, int& out) {
+    const std::optional<Node> v = j.member(key);
+    if (!v) return !required || failMissing(j, key, "missing");
+    if (!v->isInteger()) return fail(*v, "expected an integer");
+    const int64_t value = v->asInteger();
+    if (value < INT32_MIN || value > INT32_MAX) return fail(*v, "out of the 32-bit range");
     out = static_cast<int>(value);
     return true;
   }
 
-  bool boolean(const Json& j, const std::string& field, const char* key, bool& out) {
-    const Json* v = member(j, key);
-    if (v == nullptr) return true;
-    if (!v->is_boolean()) return fail(join(field, key), "expected true or false");
-    out = v->get<bool>();
+  bool boolean(const Node& j, const char* key, bool& out) {
+    const std::optional<Node> v = j.member(key);
+    if (!v) return true;
+    if (!v->isBool()) return fail(*v, "expected true or false");
+    out = v->asBool();
     return true;
   }
 
-  const Json* array(const Json& j, const std::string& field, const char* key) {
-    const Json* v = member(j, key);
-    if (v == nullptr) return &empty_;
-    if (!v->is_array()) {
-      fail(join(field, key), "expected an array");
-      return nullptr;
+  // The member's elements; none when absent; nullopt (with the error set) when it is not an array.
+  std::optional<std::vector<Node>> array(const Node& j, const char* key) {
+    std::vector<Node> out;
+    const std::optional<Node> v = j.member(key);
+    if (!v) return out;
+    if (!v->isArray()) {
+      fail(*v, "expected an array");
+      return std::nullopt;
     }
-    return v;
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(v->at(i));
+    return out;
   }
-
-  static std::string join(const std::string& field, const std::string& key) {
-    return field.empty() ? key : field + "." + key;
-  }
-  static std::string at(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
 
  private:
-  std::string source_;
   std::string error_;
-  const Json empty_ = Json::array();
 };
 
-bool readParameter(Reader& r, const Json& j, const std::string& field, ParameterDef& p) {
-  if (!r.object(j, field, {"name", "type", "default"})) return false;
+bool readParameter(Reader& r, const Node& j, ParameterDef& p) {
+  if (!r.object(j, {"name", "type", "default"})) return false;
   std::string type;
-  if (!r.string(j, field, "name", true, p.name) || !r.string(j, field, "type", true, type)) return false;
+  if (!r.string(j, "name", true, p.name) || !r.string(j, "type", true, type)) return false;
   if (type == "int") {
     p.type = ParameterType::Int;
-    return r.integer(j, field, "default", false, p.defaultValue);
+    return r.integer(j, "default", false, p.defaultValue);
   }
   if (type == "trigger") {
     p.type = ParameterType::Trigger;
-    if (r.member(j, "default") != nullptr)
-      return r.fail(field + ".default", "a trigger starts clear and has no default");
+    if (const std::optional<Node> d = r.member(j, "default"))
+      return r.fail(*d, "a trigger starts clear and has no default");
     return true;
   }
-  return r.fail(field + ".type", "expected \"int\" or \"trigger\", got \"" + type + "\"");
+  return r.fail(*j.member("type"), "expected \"int\" or \"trigger\", got \"" + type + "\"");
 }
 
-bool readState(Reader& r, const Json& j, const std::string& field, StateDef& s) {
-  return r.object(j, field, {"name", "length", "speed", "loop"}) && r.string(j, field, "name", true, s.name) &&
-         r.requiredNumber(j, field, "length", s.length) && r.number(j, field, "speed", s.speed) &&
-         r.boolean(j, field, "loop", s.loop);
+bool readState(Reader& r, const Node& j, StateDef& s) {
+  return r.object(j, {"name", "length", "speed", "loop"}) && r.string(j, "name", true, s.name) &&
+         r.requiredNumber(j, "length", s.length) && r.number(j, "speed", s.speed) && r.boolean(j, "loop", s.loop);
 }
 
-bool readCondition(Reader& r, const Json& j, const std::string& field, ConditionDef& c) {
-  if (!r.object(j, field, {"parameter", "mode", "value"})) return false;
+bool readCondition(Reader& r, const Node& j, ConditionDef& c) {
+  if (!r.object(j, {"parameter", "mode", "value"})) return false;
   std::string mode;
-  if (!r.string(j, field, "parameter", true, c.parameter) || !r.string(j, field, "mode", true, mode)) return false;
+  if (!r.string(j, "parameter", true, c.parameter) || !r.string(j, "mode", true, mode)) return false;
   static const struct {
     const char* name;
     ConditionMode mode;
@@ -140,56 +137,49 @@ bool readCondition(Reader& r, const Json& j, const std::string& field, Condition
     }
   }
   if (!known)
-    return r.fail(field + ".mode", "expected equals, notEquals, greater, less or trigger, got \"" + mode + "\"");
+    return r.fail(*j.member("mode"), "expected equals, notEquals, greater, less or trigger, got \"" + mode + "\"");
   if (c.mode == ConditionMode::Trigger) {
-    if (r.member(j, "value") != nullptr) return r.fail(field + ".value", "a trigger condition has no value");
+    if (const std::optional<Node> v = r.member(j, "value")) return r.fail(*v, "a trigger condition has no value");
     return true;
   }
-  return r.integer(j, field, "value", true, c.value);
+  return r.integer(j, "value", true, c.value);
 }
 
-bool readTransition(Reader& r, const Json& j, const std::string& field, TransitionDef& t) {
-  if (!r.object(j, field, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"})) return false;
-  if (!r.string(j, field, "from", true, t.from) || !r.string(j, field, "to", true, t.to)) return false;
-  if (r.member(j, "exitTime") != nullptr) {
+bool readTransition(Reader& r, const Node& j, TransitionDef& t) {
+  if (!r.object(j, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"})) return false;
+  if (!r.string(j, "from", true, t.from) || !r.string(j, "to", true, t.to)) return false;
+  if (r.member(j, "exitTime")) {
     float e = 0.0f;
-    if (!r.number(j, field, "exitTime", e)) return false;
+    if (!r.number(j, "exitTime", e)) return false;
     t.exitTime = e;
   }
-  if (!r.number(j, field, "duration", t.duration) || !r.boolean(j, field, "canTransitionToSelf", t.canTransitionToSelf))
-    return false;
-  const Json* conditions = r.array(j, field, "conditions");
-  if (conditions == nullptr) return false;
-  for (size_t i = 0; i < conditions->size(); ++i) {
-    if (!readCondition(r, (*conditions)[i], Reader::at(field + ".conditions", i), t.conditions.emplace_back()))
-      return false;
-  }
+  if (!r.number(j, "duration", t.duration) || !r.boolean(j, "canTransitionToSelf", t.canTransitionToSelf)) return false;
+  const std::optional<std::vector<Node>> conditions = r.array(j, "conditions");
+  if (!conditions) return false;
+  for (const Node& c : *conditions)
+    if (!readCondition(r, c, t.conditions.emplace_back())) return false;
   return true;
 }
 
 template <class T, class F>
-bool readList(Reader& r, const Json& doc, const char* key, std::vector<T>& out, F readOne) {
-  const Json* list = r.array(doc, "", key);
-  if (list == nullptr) return false;
-  for (size_t i = 0; i < list->size(); ++i)
-    if (!readOne(r, (*list)[i], Reader::at(key, i), out.emplace_back())) return false;
+bool readList(Reader& r, const Node& doc, const char* key, std::vector<T>& out, F readOne) {
+  const std::optional<std::vector<Node>> list = r.array(doc, key);
+  if (!list) return false;
+  for (const Node& n : *list)
+    if (!readOne(r, n, out.emplace_back())) return false;
   return true;
 }
 
 }  // namespace
 
 ControllerResult parseController(std::string_view json, std::string_view source) {
-  Reader r(source);
-  Json doc;
-  try {
-    doc = Json::parse(json.begin(), json.end());
-  } catch (const Json::parse_error& e) {
-    r.fail("", std::string("invalid JSON: ") + e.what());
-    return {nullptr, r.error()};
-  }
+  const data::ParseResult parsed = data::parse(json, source);
+  if (!parsed) return {nullptr, parsed.error};
+  Reader r;
+  const Node doc = parsed.root();
   ControllerDef def;
-  const bool ok = r.object(doc, "", {"parameters", "states", "transitions", "defaultState"}) &&
-                  r.string(doc, "", "defaultState", false, def.defaultState) &&
+  const bool ok = r.object(doc, {"parameters", "states", "transitions", "defaultState"}) &&
+                  r.string(doc, "defaultState", false, def.defaultState) &&
                   readList(r, doc, "parameters", def.parameters, readParameter) &&
                   readList(r, doc, "states", def.states, readState) &&
                   readList(r, doc, "transitions", def.transitions, readTransition);
@@ -198,11 +188,10 @@ ControllerResult parseController(std::string_view json, std::string_view source)
 }
 
 ControllerResult loadController(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, file.string() + ": cannot open the file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseController(text.str(), file.string());
+  std::string error;
+  const std::optional<std::string> text = data::readText(file, error);
+  if (!text) return {nullptr, error};
+  return parseController(*text, file.string());
 }
 
 }  // namespace engine::anim

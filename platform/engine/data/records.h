@@ -1,0 +1,156 @@
+// Typed records: a data file's list of objects that each carry a "type" and fields declared by a record type.
+// A record type lists its fields with their type, default, range and whether they are required; reading a list
+// against a set of record types refuses unknown types and fields, missing required fields, wrong types and values
+// out of range, each with a message that names the file, the record and the field.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/data/data_file.h"
+
+namespace engine::data {
+
+enum class FieldType {
+  Number,   // a number
+  Integer,  // a whole number (32-bit)
+  Bool,     // true or false
+  Text,     // a string
+  Choice,   // one of a fixed list of strings
+  Vec2,     // [x, z] or [x, y]: two numbers
+  Vec3,     // [x, y, z]
+  Color,    // [r, g, b] or [r, g, b, a], each 0..1
+  Name,     // a string naming this record; unique among the file's records
+  Ref,      // a string naming another record of the file (of one of `refTypes`)
+};
+
+const char* fieldTypeName(FieldType type);
+
+using FieldValue = std::variant<std::monostate, double, int64_t, bool, std::string, glm::vec2, glm::vec3, glm::vec4>;
+
+// One field of a record type. Build with the helpers below: `Field::number("hitPoints", 100).above(0)`.
+struct FieldSpec {
+  std::string name;
+  FieldType type = FieldType::Number;
+  bool required = false;
+  FieldValue defaultValue;            // used when the field is absent and not required
+  std::optional<double> min, max;     // Number, Integer, Vec2, Vec3: every component; inclusive
+  bool minExclusive = false;          // min is a bound the value must be above
+  std::vector<std::string> choices;   // Choice
+  std::vector<std::string> refTypes;  // Ref: the record types it may name (empty: any)
+  std::string unit;                   // for documentation: "m", "degrees", "s", ...
+  std::string doc;                    // one line for documentation
+
+  FieldSpec&& need() && {
+    required = true;
+    return std::move(*this);
+  }
+  FieldSpec&& range(double lo, double hi) && {
+    min = lo;
+    max = hi;
+    return std::move(*this);
+  }
+  FieldSpec&& atLeast(double lo) && {
+    min = lo;
+    return std::move(*this);
+  }
+  FieldSpec&& above(double lo) && {
+    min = lo;
+    minExclusive = true;
+    return std::move(*this);
+  }
+  FieldSpec&& in(std::string u) && {
+    unit = std::move(u);
+    return std::move(*this);
+  }
+  FieldSpec&& about(std::string d) && {
+    doc = std::move(d);
+    return std::move(*this);
+  }
+};
+
+namespace field {
+FieldSpec number(std::string name, double defaultValue = 0.0);
+FieldSpec integer(std::string name, int64_t defaultValue = 0);
+FieldSpec boolean(std::string name, bool defaultValue = false);
+FieldSpec text(std::string name, std::string defaultValue = {});
+FieldSpec choice(std::string name, std::vector<std::string> choices, std::string defaultValue);
+FieldSpec vec2(std::string name, glm::vec2 defaultValue = glm::vec2(0.0f));
+FieldSpec vec3(std::string name, glm::vec3 defaultValue = glm::vec3(0.0f));
+FieldSpec color(std::string name, glm::vec4 defaultValue = glm::vec4(1.0f));
+FieldSpec name(std::string name = "name");
+FieldSpec ref(std::string name, std::vector<std::string> refTypes);
+}  // namespace field
+
+struct RecordSpec {
+  std::string type;  // the "type" text of its records
+  std::string doc;   // what a record of this type is, for documentation
+  std::vector<FieldSpec> fields;
+  int minCount = 0;   // records of this type a file must have
+  int maxCount = -1;  // at most; -1: no limit
+
+  const FieldSpec* field(std::string_view name) const;
+};
+
+// One record as read: its type, where it is, and every declared field (given or defaulted).
+struct Record {
+  std::string type;
+  size_t index = 0;  // position in the list
+  std::string path;  // "records[3]"
+  int line = 0;      // 0 when unknown
+  std::map<std::string, FieldValue, std::less<>> values;
+  std::vector<std::string> given;                 // fields the file wrote (the rest are defaults)
+  std::map<std::string, int, std::less<>> lines;  // line of each written field
+
+  int lineOf(std::string_view field) const;  // the field's line, else the record's
+
+  bool has(std::string_view field) const;  // written in the file
+  double number(std::string_view field) const;
+  float real(std::string_view field) const { return static_cast<float>(number(field)); }
+  int integer(std::string_view field) const;
+  bool boolean(std::string_view field) const;
+  const std::string& text(std::string_view field) const;  // Text, Choice, Name, Ref
+  glm::vec2 vec2(std::string_view field) const;
+  glm::vec3 vec3(std::string_view field) const;
+  glm::vec4 color(std::string_view field) const;
+  // "records[3].hitPoints"
+  std::string fieldPath(std::string_view field) const { return path + "." + std::string(field); }
+};
+
+// Messages in the form "source: records[3].field: message (line L)".
+struct Problems {
+  std::vector<std::string> lines;
+  void add(std::string line) { lines.push_back(std::move(line)); }
+  bool empty() const { return lines.empty(); }
+};
+
+// The record types a file may use, by type name.
+class RecordSchema {
+ public:
+  // Adds a record type; a type name given twice keeps the first and reports false.
+  bool add(RecordSpec spec);
+  const RecordSpec* find(std::string_view type) const;
+  const std::vector<RecordSpec>& types() const { return types_; }
+
+ private:
+  std::vector<RecordSpec> types_;
+};
+
+// Reads `list` (an array of records) against `schema`. Every problem goes into `problems`; records with a
+// problem are left out of the result. References and counts are checked over the whole list.
+std::vector<Record> readRecords(const Node& list, const RecordSchema& schema, Problems& problems);
+
+// Reads a file's "records" member: the document must be an object whose only other members are `allowedTop`.
+std::vector<Record> readRecordFile(const Node& root, const RecordSchema& schema, Problems& problems,
+                                   const std::vector<std::string>& allowedTop = {});
+
+}  // namespace engine::data
