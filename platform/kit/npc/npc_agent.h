@@ -65,6 +65,9 @@ class NpcAgent : public engine::Component, public Usable {
   bool followed = false;                        // bookkeeping of KitMoveTrigger; the agent does not read it
   bool leadPlayer = false;                      // bookkeeping of KitMoveTrigger; the agent does not read it
   float attackRangeAmt = 30.0f;                 // effective engagement range, m
+  // Until this game time the NPC counts as firing (its last shot + 2 s); other agents read it on their target to
+  // hear a fight.
+  float attackTime = -16.0f;
 
   // Current target: the player's body, the player's lean object or another NPC's transform.
   engine::TransformRef target;
