@@ -16,13 +16,22 @@ struct Empty : engine::Component {
   int calls = 0;
   void update() override {}
   void Ping() { ++calls; }
+  void Pong() { ++calls; }
   engine::Routine Sleeper(float seconds) {
     for (;;) co_await engine::waitSeconds(seconds);
   }
+  engine::Routine Framer() {
+    for (;;) co_await engine::nextFrame();
+  }
+  engine::Routine Child() { co_await engine::nextFrame(); }
+  engine::Routine Parent() {
+    for (;;) co_await Child();
+  }
 };
 const engine::MethodTable& Empty::staticMethods() {
-  static const engine::MethodTable t =
-      engine::MethodTable(&engine::Component::staticMethods()).method("Ping", &Empty::Ping);
+  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods())
+                                           .method("Ping", &Empty::Ping)
+                                           .method("Pong", &Empty::Pong);
   return t;
 }
 
@@ -73,16 +82,54 @@ void BM_ScheduleAndCancelAgainstPending(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleAndCancelAgainstPending)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
 
-// Target: 10,000 suspended routines resumed <= 1 ms (all come due in the measured frame).
+// Target: with 10,000 calls pending on the same component, scheduling and cancelling one more (by name) and
+// asking whether it is pending cost <= 2x what they cost with 10 pending.
+void BM_CancelOnOneComponent(benchmark::State& state) {
+  engine::World world({40});
+  Empty& c = world.createObject("c").addComponent<Empty>();
+  world.step();
+  const auto pending = static_cast<int>(state.range(0));
+  for (int i = 0; i < pending; ++i) c.invoke("Ping", 1000.0f + static_cast<float>(i));
+  for (auto _ : state) {
+    c.invoke("Pong", 5.0f);
+    benchmark::DoNotOptimize(c.isInvoking("Pong"));
+    c.cancelInvoke("Pong");
+  }
+  state.counters["pending"] = pending;
+}
+BENCHMARK(BM_CancelOnOneComponent)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
+
+// Target: 10,000 suspended routines resumed <= 0.5 ms (all come due in the measured frame; the frame includes
+// 10,000 empty updates). Arg 0: waits of zero seconds; 1: one frame; 2: until a nested routine ends (that
+// routine waits one frame); 3: one frame period in seconds (through the timer heap).
 void BM_RoutinesResumed(benchmark::State& state) {
   engine::World world({40});
-  const auto comps = populate(world, static_cast<int>(state.range(0)));
-  for (Empty* c : comps) c->startRoutine(c->Sleeper(0.0f), "Sleeper");
+  const auto comps = populate(world, 10000);
+  for (Empty* c : comps) {
+    switch (state.range(0)) {
+      case 0:
+        c->startRoutine(c->Sleeper(0.0f), "Sleeper");
+        break;
+      case 1:
+        c->startRoutine(c->Framer(), "Framer");
+        break;
+      case 2:
+        c->startRoutine(c->Parent(), "Parent");
+        break;
+      default:
+        c->startRoutine(c->Sleeper(1.0f / 40.0f), "Sleeper");
+        break;
+    }
+  }
   world.step();
   for (auto _ : state) world.step();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetLabel(state.range(0) == 0   ? "zero seconds"
+                 : state.range(0) == 1 ? "next frame"
+                 : state.range(0) == 2 ? "nested routine"
+                                       : "one frame period");
 }
-BENCHMARK(BM_RoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinesResumed)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // A chain of `depth` objects, each offset and turned, so every level does real arithmetic.
 std::vector<engine::Transform*> chainOf(engine::World& world, int depth) {

@@ -101,8 +101,10 @@ class Component : public Object {
   bool startQueued_ = false;
   bool dead_ = false;  // onDestroy ran; the object is about to be freed
   bool destroyPending_ = false;
-  size_t listIndex_ = 0;                                 // position in the world's list of live components
-  std::vector<uint32_t> invokes_;                        // scheduler entries owned by this component
+  size_t listIndex_ = 0;           // position in the world's list of live components
+  std::vector<uint32_t> invokes_;  // scheduler entries owned by this component
+  // One (method name, first entry) per name with calls pending; bounded by the class's method table.
+  std::vector<std::pair<std::string_view, uint32_t>> invokeNames_;
   std::vector<std::pair<uint32_t, uint32_t>> routines_;  // (index, generation) in the runner
 };
 

@@ -94,7 +94,8 @@ detail::NestedRoutineAwaiter operator co_await(Routine&& r) { return detail::Nes
 // --- Runner ---
 
 RoutineRunner::~RoutineRunner() {
-  for (auto& r : records_) {
+  for (size_t i = 0; i < records_.size(); ++i) {
+    auto& r = records_[i];
     if (r.handle) {
       r.handle.destroy();
       r.handle = {};
@@ -246,10 +247,14 @@ void RoutineRunner::waitSeconds(detail::RoutineRecord& r, float seconds) {
   r.wait = detail::WaitKind::Seconds;
   r.waitTicket = nextTicket_++;
   r.wakeTime = time_ + static_cast<double>(std::max(0.0f, seconds));
+  const TimedEntry e{r.wakeTime, r.waitTicket, r.index};
   if (inTimedPhase_) {
-    heldBack_.push_back({r.wakeTime, r.waitTicket, r.index});
+    heldBack_.push_back(e);
+  } else if (r.wakeTime <= time_) {
+    // The clock never goes back and tickets only grow, so this list stays in (wake time, ticket) order.
+    dueNow_.push_back(e);
   } else {
-    timed_.push({r.wakeTime, r.waitTicket, r.index});
+    timed_.push(e);
   }
 }
 
@@ -275,15 +280,31 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
   // Waits begun while resuming here are held back and queued after the loop, so a routine that waits
   // zero seconds in a loop resumes once a frame instead of spinning inside this one.
   inTimedPhase_ = true;
-  while (!timed_.empty() && timed_.top().wakeTime <= gameTime + kTimeEpsilon) {
-    const TimedEntry e = timed_.top();
-    timed_.pop();
+  // Two sorted sources, merged: the zero-second waits and the heap.
+  for (;;) {
+    const bool heapDue = !timed_.empty() && timed_.top().wakeTime <= gameTime + kTimeEpsilon;
+    const bool nowDue = dueNowHead_ < dueNow_.size();
+    if (!heapDue && !nowDue) break;
+    TimedEntry e;
+    if (nowDue && (!heapDue || timed_.top() > dueNow_[dueNowHead_])) {
+      e = dueNow_[dueNowHead_++];
+    } else {
+      e = timed_.top();
+      timed_.pop();
+    }
     auto& r = records_[e.index];
     if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
     resume(e.index);
   }
+  dueNow_.clear();
+  dueNowHead_ = 0;
   inTimedPhase_ = false;
-  for (const TimedEntry& e : heldBack_) timed_.push(e);
+  for (const TimedEntry& e : heldBack_) {
+    if (e.wakeTime <= gameTime)
+      dueNow_.push_back(e);
+    else
+      timed_.push(e);
+  }
   heldBack_.clear();
 }
 

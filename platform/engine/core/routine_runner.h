@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
@@ -32,6 +32,26 @@ struct RoutineRecord {
   bool gameFrame = false;         // a frame wait that also needs game time to have moved past wakeTime
   bool stopRequested = false;     // stopped while executing: freed once it next suspends
   std::vector<uint32_t> waiters;  // records waiting for this one to end
+};
+
+// Records in fixed chunks: they never move while routines run, and neighbours share cache lines
+// (a deque's blocks hold only a few records this size).
+class RoutineRecords {
+ public:
+  size_t size() const { return size_; }
+  RoutineRecord& operator[](size_t i) { return chunks_[i >> kShift][i & kMask]; }
+  const RoutineRecord& operator[](size_t i) const { return chunks_[i >> kShift][i & kMask]; }
+  RoutineRecord& emplace_back() {
+    if ((size_ >> kShift) == chunks_.size()) chunks_.push_back(std::make_unique<RoutineRecord[]>(kChunk));
+    return (*this)[size_++];
+  }
+
+ private:
+  static constexpr size_t kShift = 8;
+  static constexpr size_t kChunk = size_t{1} << kShift;
+  static constexpr size_t kMask = kChunk - 1;
+  std::vector<std::unique_ptr<RoutineRecord[]>> chunks_;
+  size_t size_ = 0;
 };
 
 }  // namespace detail
@@ -91,11 +111,14 @@ class RoutineRunner {
   detail::RoutineRecord* live(uint32_t index, uint32_t generation);
   const detail::RoutineRecord* live(uint32_t index, uint32_t generation) const;
 
-  std::deque<detail::RoutineRecord> records_;  // deque: records never move while routines run
+  detail::RoutineRecords records_;
   std::vector<uint32_t> free_;
   std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
   std::vector<FrameEntry> frameWaits_;
   std::vector<FrameEntry> frameScratch_;
+  // Waits of zero seconds are due at once: they queue in wake order here instead of in the heap.
+  std::vector<TimedEntry> dueNow_;
+  size_t dueNowHead_ = 0;
   std::vector<TimedEntry> heldBack_;  // waits begun during the timed phase of resumeDue
   bool inTimedPhase_ = false;
   std::vector<uint32_t> ready_;  // waiters whose target ended, resumed in order

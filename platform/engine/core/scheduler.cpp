@@ -2,6 +2,7 @@
 #include "platform/engine/core/scheduler.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/game_object.h"
@@ -10,7 +11,26 @@
 
 namespace engine {
 namespace {
+
 constexpr double kTimeEpsilon = 1e-6;
+// Stale items are dropped once there are this many and they outnumber the live calls.
+constexpr size_t kMinStaleToDrop = 1024;
+
+// The owner's (name, first entry) slot; a component has calls under a handful of names at most.
+std::pair<std::string_view, uint32_t>* nameSlot(std::vector<std::pair<std::string_view, uint32_t>>& names,
+                                                std::string_view name) {
+  for (auto& slot : names)
+    if (slot.first.data() == name.data() || slot.first == name) return &slot;
+  return nullptr;
+}
+
+}  // namespace
+
+void Scheduler::push(uint32_t index) {
+  Entry& e = entries_[index];
+  e.queued = true;
+  heap_.push_back({e.due, e.seq, index});
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
 }
 
 void Scheduler::schedule(Component& owner, const MethodEntry& entry, double dueTime, double repeatSeconds) {
@@ -30,54 +50,82 @@ void Scheduler::schedule(Component& owner, const MethodEntry& entry, double dueT
   e.seq = nextSeq_++;
   e.live = true;
   e.held = false;
-  ++live_;
-  heap_.push({e.due, e.seq, index});
+  e.ownerPos = static_cast<uint32_t>(owner.invokes_.size());
   owner.invokes_.push_back(index);
-}
-
-void Scheduler::forgetFromOwner(uint32_t index) {
-  Entry& e = entries_[index];
-  if (e.owner == nullptr) return;
-  auto& list = e.owner->invokes_;
-  const auto it = std::find(list.begin(), list.end(), index);
-  if (it != list.end()) {
-    *it = list.back();
-    list.pop_back();
+  e.prevSame = kNone;
+  if (auto* slot = nameSlot(owner.invokeNames_, entry.name)) {
+    e.nextSame = slot->second;
+    entries_[slot->second].prevSame = index;
+    slot->second = index;
+  } else {
+    e.nextSame = kNone;
+    owner.invokeNames_.emplace_back(entry.name, index);
   }
+  ++live_;
+  push(index);
 }
 
 void Scheduler::kill(uint32_t index) {
   Entry& e = entries_[index];
   if (!e.live) return;
-  forgetFromOwner(index);
+  Component& owner = *e.owner;
+  // Out of the owner's list (its last entry takes the place).
+  const uint32_t moved = owner.invokes_.back();
+  owner.invokes_[e.ownerPos] = moved;
+  entries_[moved].ownerPos = e.ownerPos;
+  owner.invokes_.pop_back();
+  // Out of the chain of its name.
+  if (e.nextSame != kNone) entries_[e.nextSame].prevSame = e.prevSame;
+  if (e.prevSame != kNone) {
+    entries_[e.prevSame].nextSame = e.nextSame;
+  } else {
+    auto* slot = nameSlot(owner.invokeNames_, e.method->name);
+    if (e.nextSame != kNone) {
+      slot->second = e.nextSame;
+    } else {
+      *slot = owner.invokeNames_.back();
+      owner.invokeNames_.pop_back();
+    }
+  }
+  if (e.queued || e.held) ++stale_;
   e.live = false;
+  e.queued = false;
+  e.held = false;
   e.owner = nullptr;
   e.method = nullptr;
-  if (!e.held) ++deadInHeap_;
-  e.held = false;
   --live_;
   free_.push_back(index);
 }
 
+void Scheduler::dropCancelled() {
+  if (stale_ < kMinStaleToDrop || stale_ <= live_) return;
+  std::erase_if(heap_, [this](const Item& i) { return !current(i); });
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+  std::erase_if(held_, [this](const Item& i) { return !current(i); });
+  stale_ = 0;
+}
+
 void Scheduler::cancel(Component& owner, std::string_view name) {
-  const std::vector<uint32_t> list = owner.invokes_;
-  for (uint32_t index : list) {
-    const Entry& e = entries_[index];
-    if (e.live && e.method->name == name) kill(index);
+  const auto* slot = nameSlot(owner.invokeNames_, name);
+  if (slot == nullptr) return;
+  uint32_t index = slot->second;  // the slot goes away with the last kill: read nothing from it after
+  while (index != kNone) {
+    const uint32_t next = entries_[index].nextSame;
+    kill(index);
+    index = next;
   }
+  dropCancelled();
 }
 
 void Scheduler::cancelAll(Component& owner) {
-  const std::vector<uint32_t> list = owner.invokes_;
-  for (uint32_t index : list) kill(index);
-  owner.invokes_.clear();
+  while (!owner.invokes_.empty()) kill(owner.invokes_.back());
+  dropCancelled();
 }
 
 bool Scheduler::pending(const Component& owner, std::string_view name) const {
-  return std::any_of(owner.invokes_.begin(), owner.invokes_.end(), [&](uint32_t index) {
-    const Entry& e = entries_[index];
-    return e.live && e.method->name == name;
-  });
+  for (const auto& slot : owner.invokeNames_)
+    if (slot.first == name) return true;
+  return false;
 }
 
 bool Scheduler::pending(const Component& owner) const { return !owner.invokes_.empty(); }
@@ -92,8 +140,9 @@ void Scheduler::fire(uint32_t index, double gameTime) {
     e.due = e.held ? gameTime + e.repeat : e.due + e.repeat;
     e.held = false;
     e.seq = nextSeq_++;
-    heap_.push({e.due, e.seq, index});
+    push(index);
   } else {
+    e.held = false;  // the caller has taken its item out already
     kill(index);
   }
   try {
@@ -105,50 +154,47 @@ void Scheduler::fire(uint32_t index, double gameTime) {
 
 void Scheduler::runDue(double gameTime, bool timeAdvanced) {
   if (timeAdvanced && !held_.empty()) {
-    std::vector<uint32_t> held;
+    std::vector<Item> held;
     held.swap(held_);
-    for (uint32_t index : held) {
-      Entry& e = entries_[index];
-      if (!e.live || !e.held) continue;
-      if (!e.owner->gameObject().activeInHierarchy()) {
-        held_.push_back(index);
+    for (const Item& item : held) {
+      if (!current(item)) {
+        if (stale_ > 0) --stale_;
         continue;
       }
-      if (e.owner->gameObject().destroyPending()) continue;
-      fire(index, gameTime);
+      Entry& e = entries_[item.index];
+      if (!e.owner->gameObject().activeInHierarchy()) {
+        held_.push_back(item);
+        continue;
+      }
+      if (e.owner->gameObject().destroyPending()) {
+        e.held = false;  // its item is already out of the list
+        kill(item.index);
+        continue;
+      }
+      fire(item.index, gameTime);
     }
   }
-  while (!heap_.empty() && heap_.top().due <= gameTime + kTimeEpsilon) {
-    const HeapItem item = heap_.top();
-    heap_.pop();
-    Entry& e = entries_[item.index];
-    if (!e.live || e.seq != item.seq) {
-      if (deadInHeap_ > 0) --deadInHeap_;
+  while (!heap_.empty() && heap_.front().due <= gameTime + kTimeEpsilon) {
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+    const Item item = heap_.back();
+    heap_.pop_back();
+    if (!current(item)) {
+      if (stale_ > 0) --stale_;
       continue;
     }
+    Entry& e = entries_[item.index];
+    e.queued = false;
     GameObject& go = e.owner->gameObject();
     if (go.destroyPending()) {
       kill(item.index);
-      if (deadInHeap_ > 0) --deadInHeap_;
       continue;
     }
     if (!go.activeInHierarchy()) {
       e.held = true;
-      held_.push_back(item.index);
+      held_.push_back(item);
       continue;
     }
     fire(item.index, gameTime);
-  }
-  // Cancelled calls stay in the heap until they come due; rebuild when they dominate it.
-  if (deadInHeap_ > 1024 && deadInHeap_ > live_) {
-    std::vector<HeapItem> items;
-    items.reserve(live_);
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-      const Entry& e = entries_[i];
-      if (e.live && !e.held) items.push_back({e.due, e.seq, i});
-    }
-    heap_ = decltype(heap_)(std::greater<>(), std::move(items));
-    deadInHeap_ = 0;
   }
 }
 

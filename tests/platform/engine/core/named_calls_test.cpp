@@ -1,6 +1,11 @@
 // Named calls: timing on game time, time scale, cancellation, and dying with their owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/base/log.h"
 #include "probe.h"
 
@@ -144,6 +149,99 @@ TEST(NamedCalls, BoundEventsResolveOnceAndRejectUnknownMethods) {
   world.step();
   click.invoke();  // the bound target is gone: only the code listener runs
   EXPECT_EQ(code, 2);
+}
+
+// A component with three schedulable methods that records which ran, at what game time.
+struct Caller : engine::Component {
+  QV_COMPONENT(Caller)
+ public:
+  std::vector<std::pair<char, double>> runs;
+  void A() { runs.emplace_back('A', world().time().timeAsDouble()); }
+  void B() { runs.emplace_back('B', world().time().timeAsDouble()); }
+  void C() { runs.emplace_back('C', world().time().timeAsDouble()); }
+};
+const engine::MethodTable& Caller::staticMethods() {
+  static const engine::MethodTable t = engine::MethodTable(&engine::Component::staticMethods())
+                                           .method("A", &Caller::A)
+                                           .method("B", &Caller::B)
+                                           .method("C", &Caller::C);
+  return t;
+}
+
+TEST(NamedCalls, CancelByNameAmongTenThousandOnOneComponent) {
+  engine::World world({40});
+  auto& c = world.createObject("a").addComponent<Caller>();
+  auto& other = world.createObject("b").addComponent<Caller>();
+  world.step();
+  int counts[3] = {0, 0, 0};
+  for (int i = 0; i < 10000; ++i) {
+    const int which = (i * 7) % 3;
+    const float delay = 0.05f + 0.001f * static_cast<float>((i * 37) % 5000);  // scattered over 5 s
+    ASSERT_TRUE(c.invoke(std::string(1, char('A' + which)), delay));
+    ++counts[which];
+  }
+  other.invoke("B", 1.0f);
+  c.cancelInvoke("B");
+  c.cancelInvoke("B");  // nothing left: a no-op
+  EXPECT_FALSE(c.isInvoking("B"));
+  EXPECT_TRUE(c.isInvoking("A"));
+  EXPECT_TRUE(c.isInvoking("C"));
+  EXPECT_TRUE(other.isInvoking("B"));  // the same name on another component is untouched
+  const size_t expected = static_cast<size_t>(counts[0] + counts[2]) + 1;
+  EXPECT_EQ(world.scheduler().pendingCount(), expected);
+
+  world.runSeconds(6.0);
+  int ran[3] = {0, 0, 0};
+  double last = 0.0;
+  bool ordered = true;
+  for (const auto& [name, at] : c.runs) {
+    ++ran[name - 'A'];
+    ordered = ordered && at >= last;
+    last = at;
+  }
+  EXPECT_EQ(ran[0], counts[0]);
+  EXPECT_EQ(ran[1], 0);
+  EXPECT_EQ(ran[2], counts[2]);
+  EXPECT_TRUE(ordered);
+  EXPECT_EQ(other.runs.size(), 1u);
+  EXPECT_FALSE(c.isInvoking());
+  EXPECT_EQ(world.scheduler().queuedCount(), 0u);
+}
+
+TEST(NamedCalls, CancelledCallsDoNotPileUp) {
+  engine::World world({40});
+  auto& c = world.createObject("a").addComponent<Caller>();
+  world.step();
+  for (int i = 0; i < 10; ++i) c.invoke("A", 100.0f);
+  size_t most = 0;
+  for (int i = 0; i < 100000; ++i) {
+    c.invoke("B", 50.0f);
+    c.cancelInvoke("B");
+    most = std::max(most, world.scheduler().queuedCount());
+  }
+  EXPECT_EQ(world.scheduler().pendingCount(), 10u);
+  EXPECT_LT(most, 2100u);  // bounded by the drop threshold, not by the 100,000 cancelled
+  EXPECT_TRUE(c.isInvoking("A"));
+  EXPECT_FALSE(c.isInvoking("B"));
+}
+
+TEST(NamedCalls, CallsHeldOnAnInactiveObjectCanBeCancelled) {
+  engine::World world({40});
+  auto& go = world.createObject("a");
+  auto& c = go.addComponent<Caller>();
+  world.step();
+  for (int i = 0; i < 500; ++i) c.invoke(i % 2 == 0 ? "A" : "B", 0.1f);
+  go.setActive(false);
+  world.runSeconds(0.5);  // all come due and are held
+  EXPECT_TRUE(c.isInvoking("A"));
+  c.cancelInvoke("A");
+  EXPECT_FALSE(c.isInvoking("A"));
+  EXPECT_EQ(world.scheduler().pendingCount(), 250u);
+  go.setActive(true);
+  world.step();
+  EXPECT_EQ(c.runs.size(), 250u);
+  for (const auto& run : c.runs) EXPECT_EQ(run.first, 'B');
+  EXPECT_FALSE(c.isInvoking());
 }
 
 }  // namespace

@@ -195,4 +195,63 @@ TEST(Routines, AZeroSecondWaitInALoopResumesOncePerFrameAndNeverSpins) {
   EXPECT_EQ(z.laps, 6);  // the first lap runs at start, then one per frame
 }
 
+// Routines started from update (before the routine phase) with different waits, and routines waiting
+// on them: each line is "<name>@<frame>" in the order they resumed.
+class Sequencer : public engine::Component {
+  QV_COMPONENT(Sequencer)
+ public:
+  std::vector<std::string> log;
+  int startAtFrame = -1;
+  void update() override {
+    if (static_cast<int>(world().time().frameCount()) != startAtFrame) return;
+    startRoutine(Zero("zero-a"), "zero-a");
+    const engine::RoutineHandle frame = startRoutine(Frame("frame"), "frame");
+    startRoutine(WaitFor(frame, "after-frame"), "after-frame");
+    const engine::RoutineHandle zero = startRoutine(Zero("zero-b"), "zero-b");
+    startRoutine(WaitFor(zero, "after-zero-b"), "after-zero-b");
+    startRoutine(Nested("nested"), "nested");
+  }
+  void mark(const std::string& name) { log.push_back(name + "@" + std::to_string(world().time().frameCount())); }
+  engine::Routine Early() {
+    co_await engine::waitSeconds(0.09f);  // started earlier, first due in the frame of the zero waits
+    mark("early");
+  }
+  engine::Routine Zero(std::string name) {
+    co_await engine::waitSeconds(0.0f);
+    mark(name);
+  }
+  engine::Routine Frame(std::string name) {
+    co_await engine::nextFrame();
+    mark(name);
+  }
+  engine::Routine WaitFor(engine::RoutineHandle target, std::string name) {
+    co_await target;
+    mark(name);
+  }
+  engine::Routine Nested(std::string name) {
+    co_await Zero(name + "-inner");
+    mark(name);
+  }
+};
+const engine::MethodTable& Sequencer::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+TEST(Routines, WaitersResumeInTheFrameTheirTargetEndsAndZeroWaitsKeepWakeOrder) {
+  engine::World world({40});
+  auto& s = world.createObject("s").addComponent<Sequencer>();
+  world.step();                        // frame 1: started
+  s.startRoutine(s.Early(), "early");  // wakes at 0.115 s: frame 5 (0.125 s) at 40 fps
+  s.startAtFrame = 5;
+  world.runFrames(7);
+  const std::vector<std::string> expected = {
+      "early@5",  // its wake time is earlier than the zero waits begun in frame 5
+      "zero-a@5",       "zero-b@5",      "after-zero-b@5",  // a waiter resumes as soon as its target ends
+      "nested-inner@5", "nested@5",                         // the outer routine resumes in the same frame
+      "frame@6",        "after-frame@6",
+  };
+  EXPECT_EQ(s.log, expected);
+}
+
 }  // namespace
