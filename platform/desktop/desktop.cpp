@@ -14,6 +14,7 @@
 
 #include "platform/desktop/gl.h"
 #include "platform/desktop/input_feeder.h"
+#include "platform/desktop/pointer_router.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/texture_cache.h"
@@ -198,8 +199,8 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   engine::Application::setUrlOpener([](const std::string& url) { launchUrl(url); });
 
   InputFeeder feeder(def.mouseAxisScale, def.wheelAxisScale);
-  bool mouseLocked = def.startMouseLocked;
-  if (mouseLocked && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) mouseLocked = false;
+  PointerRouter pointer(def.startMouseLocked);
+  pointer.update(world.system<engine::UiSystem>());
   const SDL_Scancode shotKey = scancodeOf(def.screenshotKey);
   const SDL_Scancode lockKey = scancodeOf(def.mouseLockKey);
   bool timedShotDone = def.screenshotAt < 0.0 || def.screenshotPath.empty();
@@ -227,6 +228,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     auto* ui = world.system<engine::UiSystem>();
     if (ui != nullptr) ui->setWindowSize({pxW, pxH});
 
+    pointer.beginEvents(ui);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
       if (e.type == SDL_QUIT) closed = true;
@@ -235,23 +237,11 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
       if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
         if (shotKey != SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode == shotKey) shotRequested = true;
         if (lockKey != SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode == lockKey) {
-          mouseLocked = !mouseLocked;
-          if (SDL_SetRelativeMouseMode(mouseLocked ? SDL_TRUE : SDL_FALSE) != 0) mouseLocked = false;
+          pointer.toggleLock();
+          pointer.update(ui);
         }
       }
-      feeder.handle(e);
-      // The UI hears the pointer in canvas units while the mouse is free.
-      if (ui != nullptr && !mouseLocked) {
-        const auto canvasAt = [&](int x, int y) {
-          return ui->windowToCanvas(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * pixelScale);
-        };
-        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
-          ui->pointerDown(canvasAt(e.button.x, e.button.y));
-        else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
-          ui->pointerUp(canvasAt(e.button.x, e.button.y));
-        else if (e.type == SDL_MOUSEMOTION)
-          ui->pointerMove(canvasAt(e.motion.x, e.motion.y));
-      }
+      if (!pointer.route(e, feeder, ui, pixelScale)) feeder.handle(e);
     }
     if (closed || engine::Application::quitRequested()) break;
 
@@ -264,6 +254,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     }
     previousStart = frameStart;
     ++result.frames;
+    pointer.update(ui);
 
     const float aspect = static_cast<float>(pxW) / static_cast<float>(pxH);
     const engine::RenderScene scene = engine::gatherRenderScene(world, aspect);
@@ -309,7 +300,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
       if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
   }
-  if (mouseLocked) SDL_SetRelativeMouseMode(SDL_FALSE);
+  pointer.release();
   return result;
 }
 

@@ -34,6 +34,10 @@ class InputFeeder {
   void apply(engine::Input& input, float windowHeight);
   // Forgets held keys (the window lost focus: their releases will not arrive).
   void releaseAll();
+  // Sets a key by its engine name, as an event would.
+  void setKey(std::string_view name, bool down);
+  // Moves the pointer without counting motion (the look axes) or pressing anything.
+  void trackPointer(int x, int y) { pointer_ = {static_cast<float>(x), static_cast<float>(y)}; }
 
   // Pointer position in window points (top-left origin) as last seen.
   glm::vec2 pointer() const { return pointer_; }
@@ -43,7 +47,6 @@ class InputFeeder {
  private:
   float mouseScale_;
   float wheelScale_;
-  void setKey(std::string_view name, bool down);
   std::unordered_map<std::string, bool> keys_;  // every key seen, so releases reach Input
   // Keys that went down since the last apply: a press and release inside one frame still counts.
   std::unordered_map<std::string, bool> pressed_;

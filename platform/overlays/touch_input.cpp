@@ -19,7 +19,6 @@
 namespace overlays {
 namespace {
 
-constexpr std::string_view kMouseKey = "Mouse0";
 constexpr int kFacePixels = 96;
 
 bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -282,15 +281,12 @@ void TouchInput::feedMouse() {
   // The engine's mouse position counts pixels up from the bottom-left; the canvas runs down.
   const glm::vec2 m = in.mousePosition();
   const glm::vec2 p = u->windowToCanvas({m.x, u->windowSize().y - m.y});
-  const bool down = in.getKey(kMouseKey);
-  // Our own fire button holds the same key; only a press the mouse made starts a mouse touch.
-  const auto own = keys_.find(std::string(kMouseKey));
-  const bool ownHold = own != keys_.end() && own->second.holders > 0;
+  // The raw pointer, not "Mouse0": the front end keeps "Mouse0" up for a press on the UI, and
+  // our own fire button holds "Mouse0" too.
+  const bool down = in.getKey(engine::keys::kPointer);
   if (down && !mouseHeld_) {
-    if (!ownHold) {
-      mouseHeld_ = true;
-      touchDown(kMouseTouchId, p);
-    }
+    mouseHeld_ = true;
+    touchDown(kMouseTouchId, p);
   } else if (down && p != mouseLast_) {
     touchMove(kMouseTouchId, p);
   } else if (!down && mouseHeld_) {
@@ -369,6 +365,8 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
   TouchInput& t = root.addComponent<TouchInput>();
   t.def_ = def;
   t.canvas_ = root.getComponent<engine::Canvas>();
+  // A mouse working the controls needs its cursor, even in play.
+  t.canvas_->freesPointer = def.mouseAsTouch;
   t.stickX_.name = def.stick.horizontalAxis;
   t.stickY_.name = def.stick.verticalAxis;
   t.lookX_.name = def.lookPad.axisX;

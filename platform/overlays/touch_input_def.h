@@ -79,7 +79,7 @@ struct TouchInputDef {
   int sortOrder = 100;                 // above the game's canvases (0), below ad overlays (10000)
   // Hidden controls draw nothing and take no touch. The desktop keeps them hidden unless asked.
   bool visible = false;
-  // Reads the engine's left mouse button ("Mouse0") and mouse position as touch kMouseTouchId, so
+  // Reads the engine's pointer button (engine::keys::kPointer) and mouse position as touch kMouseTouchId, so
   // the controls can be tried with a mouse on the desktop.
   bool mouseAsTouch = false;
   TouchStickDef stick;

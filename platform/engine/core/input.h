@@ -13,7 +13,10 @@ namespace engine {
 // Key names used across the game. The device back key of a phone arrives as kEscape.
 namespace keys {
 inline constexpr std::string_view kEscape = "Escape";
-}
+// The primary pointer button (the left mouse button) held, wherever it is, on the UI or not.
+// Gameplay reads "Mouse0", which a front end keeps up while the press belongs to the UI.
+inline constexpr std::string_view kPointer = "Pointer";
+}  // namespace keys
 
 class Input {
  public:

@@ -16,6 +16,10 @@ class Button final : public Component {
   Event onClick;
   // Multiplies the colour of the object's image while the button cannot be clicked.
   glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  // Multiply it while the pointer is over the button, and while a press on it is held (colour
+  // channels are kept at most 1).
+  glm::vec4 highlightedTint{1.3f, 1.3f, 1.3f, 1.0f};
+  glm::vec4 pressedTint{0.65f, 0.65f, 0.65f, 1.0f};
 
   // Interactable, enabled and on an object active in the hierarchy.
   bool canClick() const;

@@ -28,6 +28,12 @@ class Canvas final : public Component {
   // World canvases only: extent in canvas units, centred on the object, and metres per unit.
   glm::vec2 worldSize{200.0f, 40.0f};
   float metresPerUnit = 0.01f;
+  // Screen canvases: while this canvas is shown and no shown panel frees the pointer, a front end
+  // with a mouse captures it (hidden, its motion turning the view): a match's HUD.
+  bool capturesPointer = false;
+  // Screen canvases: while shown, the pointer stays free, as a shown Panel::freesPointer keeps it
+  // (on-screen controls worked with the mouse).
+  bool freesPointer = false;
 
   // Order of making, for ties in drawing order.
   uint64_t creationOrder() const { return creationOrder_; }

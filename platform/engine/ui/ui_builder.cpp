@@ -22,13 +22,15 @@ GameObject& widgetObject(GameObject& parent, const std::string& name, const UiLa
 
 GameObject& UiBuilder::canvas(const CanvasDef& def) {
   GameObject& go = scene_->createObject(def.name);
-  go.addComponent<Canvas>().sortOrder = def.sortOrder;
+  auto& canvas = go.addComponent<Canvas>();
+  canvas.sortOrder = def.sortOrder;
+  canvas.capturesPointer = def.capturesPointer;
   return go;
 }
 
 GameObject& UiBuilder::panel(GameObject& parent, const PanelDef& def) {
   GameObject& go = widgetObject(parent, def.name, def.layout);
-  go.addComponent<Panel>();
+  go.addComponent<Panel>().freesPointer = def.freesPointer;
   if (def.background.w > 0.0f) go.addComponent<Image>().color = def.background;
   if (!def.active) go.setActive(false);
   return go;

@@ -27,6 +27,7 @@ class Slider;
 struct CanvasDef {
   std::string name = "Canvas";
   int sortOrder = 0;
+  bool capturesPointer = false;  // see Canvas::capturesPointer
 };
 
 struct PanelDef {
@@ -34,6 +35,7 @@ struct PanelDef {
   UiLayout layout = UiLayout::fill();
   glm::vec4 background{0.0f};  // alpha 0: no backdrop image (and nothing stops the pointer)
   bool active = true;
+  bool freesPointer = false;  // see Panel::freesPointer
 };
 
 struct TextDef {

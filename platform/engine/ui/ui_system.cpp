@@ -193,9 +193,15 @@ void UiSystem::setWindowSize(glm::ivec2 pixels) {
 
 // ---------------------------------------------------------------- pointer
 
-void UiSystem::pointerDown(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Down, position}); }
-void UiSystem::pointerMove(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Move, position}); }
-void UiSystem::pointerUp(glm::vec2 position) { pending_.push_back({PointerInput::Kind::Up, position}); }
+void UiSystem::pointerDown(glm::vec2 position, uint64_t seen) {
+  pending_.push_back({PointerInput::Kind::Down, position, seen});
+}
+void UiSystem::pointerMove(glm::vec2 position, uint64_t seen) {
+  pending_.push_back({PointerInput::Kind::Move, position, seen});
+}
+void UiSystem::pointerUp(glm::vec2 position, uint64_t seen) {
+  pending_.push_back({PointerInput::Kind::Up, position, seen});
+}
 
 void UiSystem::processPointer() {
   std::vector<PointerInput> events;
@@ -203,10 +209,10 @@ void UiSystem::processPointer() {
   for (const PointerInput& e : events) {
     switch (e.kind) {
       case PointerInput::Kind::Down:
-        handleDown(e.position);
+        handleDown(e.position, e.seen);
         break;
       case PointerInput::Kind::Move:
-        handleMove(e.position);
+        handleMove(e.position, e.seen);
         break;
       case PointerInput::Kind::Up:
         handleUp(e.position);
@@ -215,22 +221,53 @@ void UiSystem::processPointer() {
   }
 }
 
-GameObject* UiSystem::hitTest(glm::vec2 position) const {
+GameObject* UiSystem::hitTest(glm::vec2 position, uint64_t seen) const {
   const GameObject* best = nullptr;
+  // Without a draw list there is no picture to judge by (headless runs draw none).
+  const bool judge = seen != 0 && drawSerial_ != 0;
   auto visit = [&](const GameObject& go, const Rect& rect) {
-    if (rect.contains(position) && stopsPointer(go)) best = &go;  // later in draw order is on top
+    if (!rect.contains(position) || !stopsPointer(go)) return;
+    if (judge) {
+      const auto it = firstSeen_.find(go.id());
+      if (it == firstSeen_.end() || it->second > seen) return;  // not on the picture the player saw
+    }
+    best = &go;  // later in draw order is on top
   };
   for (const CanvasRoot& root : canvasRoots(*world_))
     if (root.canvas->mode == CanvasMode::Screen) walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
   return const_cast<GameObject*>(best);
 }
 
-void UiSystem::handleDown(glm::vec2 p) {
+GameObject* UiSystem::hovered() const { return hovered_.get(); }
+GameObject* UiSystem::pressed() const { return pressedButton_.get(); }
+
+PointerCapture UiSystem::pointerCapture() const {
+  std::vector<Panel*> panels;
+  Panel::collectEnabled(*world_, panels);
+  for (const Panel* p : panels) {
+    if (!p->freesPointer || p->gameObject().destroyPending()) continue;
+    const GameObject* top = topCanvasOf(p->gameObject());
+    const Canvas* c = top != nullptr ? componentOf<Canvas>(*top) : nullptr;
+    if (c != nullptr && c->isActiveAndEnabled() && c->mode == CanvasMode::Screen) return PointerCapture::Free;
+  }
+  std::vector<Canvas*> canvases;
+  Canvas::collectEnabled(*world_, canvases);
+  bool capture = false;
+  for (const Canvas* c : canvases) {
+    if (c->mode != CanvasMode::Screen || c->gameObject().destroyPending() || hasCanvasAbove(c->gameObject())) continue;
+    if (c->freesPointer) return PointerCapture::Free;
+    capture = capture || c->capturesPointer;
+  }
+  return capture ? PointerCapture::Capture : PointerCapture::None;
+}
+
+void UiSystem::handleDown(glm::vec2 p, uint64_t seen) {
   pressedButton_.reset();
   dragging_.reset();
-  GameObject* hit = hitTest(p);
+  GameObject* hit = hitTest(p, seen);
   if (hit == nullptr) {
     selected_.reset();
+    hovered_.reset();
     return;
   }
   GameObject* target = selectableOf(*hit);
@@ -239,16 +276,22 @@ void UiSystem::handleDown(glm::vec2 p) {
   notifyPointerDown(*hit, target, p);
   // A handler may have switched the target off; check again before taking the press.
   if (target == nullptr || !selectableCanTakeInput(*target)) return;
+  hovered_ = target;
   if (enabledComponent<Button>(*target) != nullptr) {
     pressedButton_ = target;
+    pressSeen_ = seen;
   } else if (Slider* s = enabledComponent<Slider>(*target)) {
     dragging_ = s;
     dragSlider(*s, p);
   }
 }
 
-void UiSystem::handleMove(glm::vec2 p) {
+void UiSystem::handleMove(glm::vec2 p, uint64_t seen) {
   if (Slider* s = dragging_.get(); s != nullptr && s->canEdit()) dragSlider(*s, p);
+  GameObject* target = nullptr;
+  if (GameObject* hit = hitTest(p, seen)) target = selectableOf(*hit);
+  if (target != nullptr && !selectableCanTakeInput(*target)) target = nullptr;
+  hovered_ = target;
 }
 
 void UiSystem::handleUp(glm::vec2 p) {
@@ -257,7 +300,7 @@ void UiSystem::handleUp(glm::vec2 p) {
   pressedButton_.reset();
   if (pressed == nullptr) return;
   // A click needs the release over the same button it went down on.
-  GameObject* hit = hitTest(p);
+  GameObject* hit = hitTest(p, pressSeen_);
   if (hit == nullptr || selectableOf(*hit) != pressed) return;
   if (Button* b = enabledComponent<Button>(*pressed)) b->click();
 }
@@ -412,7 +455,9 @@ std::string UiSystem::dump() const {
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::buildDrawList(DrawList& out) const {
+void UiSystem::buildDrawList(DrawList& out) const { build(out, nullptr); }
+
+void UiSystem::build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen) const {
   out.clear();
   out.windowSize = window_;
   out.scale = scale_;
@@ -432,9 +477,21 @@ void UiSystem::buildDrawList(DrawList& out) const {
     auto toOut = [k](const Rect& r) { return Rect{r.min * k, r.size * k}; };
     auto visit = [&](const GameObject& go, const Rect& rect) {
       const uint64_t id = go.id();
+      if (seen != nullptr) {
+        const auto before = firstSeen_.find(id);
+        (*seen)[id] = before != firstSeen_.end() ? before->second : drawSerial_ + 1;
+      }
       if (const Image* img = enabledComponent<Image>(go)) {
         glm::vec4 color = img->color;
-        if (const Button* b = enabledComponent<Button>(go); b != nullptr && !b->interactable) color *= b->disabledTint;
+        if (const Button* b = enabledComponent<Button>(go)) {
+          if (!b->interactable) {
+            color *= b->disabledTint;
+          } else if (&go == pressedButton_.get()) {
+            color = glm::min(color * b->pressedTint, glm::vec4(1.0f));
+          } else if (&go == hovered_.get()) {
+            color = glm::min(color * b->highlightedTint, glm::vec4(1.0f));
+          }
+        }
         const bool textured = img->pixels() != nullptr || !img->texture.empty();
         if (color.w > 0.0f || textured) {
           DrawCommand c;
@@ -489,6 +546,11 @@ void UiSystem::buildDrawList(DrawList& out) const {
 
 void UiSystem::onPhysics(World& /*world*/) { processPointer(); }
 
-void UiSystem::onDraw(World& /*world*/) { buildDrawList(drawList_); }
+void UiSystem::onDraw(World& /*world*/) {
+  seenBuild_.clear();
+  build(drawList_, &seenBuild_);
+  ++drawSerial_;
+  firstSeen_.swap(seenBuild_);
+}
 
 }  // namespace engine

@@ -7,13 +7,16 @@
 // enabled, are drawn, listed and hit.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/status.h"
 #include "platform/engine/core/system.h"
@@ -22,7 +25,6 @@
 
 namespace engine {
 
-class GameObject;
 class Slider;
 class World;
 
@@ -31,6 +33,13 @@ struct UiDef {
   // 0 scales with the window's width, 1 with its height, between blends the two (logarithmically).
   float matchWidthOrHeight = 0.5f;
   glm::ivec2 windowSize{1280, 720};  // pixels; front ends update it on resize
+};
+
+// What a front end with a mouse should do with its pointer (UiSystem::pointerCapture).
+enum class PointerCapture {
+  None,     // no shown canvas asks: the front end decides
+  Capture,  // a shown canvas captures it (play): hidden, its motion turns the view
+  Free,     // a shown panel frees it (a pause panel, a pop-up, an ad): a cursor that clicks the UI
 };
 
 // One visible widget, as dump() and widgets() list it.
@@ -58,15 +67,29 @@ class UiSystem : public System {
   // --- Pointer (canvas units). Queued, and handled in the next frame before per-frame calls. ---
   // A press selects the top-most button or slider under it (pointer-down handlers hear it); a
   // release over the same button clicks it; a slider follows the pointer while it is held.
-  void pointerDown(glm::vec2 position);
-  void pointerMove(glm::vec2 position);
-  void pointerUp(glm::vec2 position);
+  //
+  // `seen` is the drawSerial() of the picture the player was looking at when the event happened
+  // (0: unknown, e.g. headless runs and tests). A widget that was not yet drawn in that picture
+  // takes no part in the event: an ad that opens just as the player clicks does not swallow the
+  // click, which goes to what the player saw. A release is judged by its press's picture, so a
+  // widget that appears while a button is held does not break the click.
+  void pointerDown(glm::vec2 position, uint64_t seen = 0);
+  void pointerMove(glm::vec2 position, uint64_t seen = 0);
+  void pointerUp(glm::vec2 position, uint64_t seen = 0);
   // Handles the queued pointer events now (the world's frame does this by itself).
   void processPointer();
   // The top-most widget that stops pointers at `position` on a screen canvas; nullptr when none.
-  GameObject* hitTest(glm::vec2 position) const;
+  // With `seen`, only widgets drawn continuously since that picture count.
+  GameObject* hitTest(glm::vec2 position, uint64_t seen = 0) const;
   // The button or slider the last press selected (empty after a press on nothing).
   GameObject* selected() const { return selected_.get(); }
+  // The button or slider under the pointer that could take it (hover state), and the button a
+  // held press is on.
+  GameObject* hovered() const;
+  GameObject* pressed() const;
+  // Free while a shown panel frees the pointer; else Capture while a shown screen canvas
+  // captures it; else None.
+  PointerCapture pointerCapture() const;
 
   // --- By path, for headless runs, bots and tests. Immediate. ---
   // Clicks the button at `path` (pointer-down handlers hear it first). Fails, saying why, when
@@ -90,6 +113,9 @@ class UiSystem : public System {
   // --- Drawing ---
   // The list built in the last frame's draw phase.
   const DrawList& drawList() const { return drawList_; }
+  // Counts the draw lists built into drawList(); 0 before the first. Front ends stamp pointer
+  // events with the serial of the picture on screen.
+  uint64_t drawSerial() const { return drawSerial_; }
   void buildDrawList(DrawList& out) const;
 
   void onPhysics(World& world) override;
@@ -99,10 +125,14 @@ class UiSystem : public System {
   struct PointerInput {
     enum class Kind { Down, Move, Up } kind;
     glm::vec2 position;
+    uint64_t seen;
   };
-  void handleDown(glm::vec2 p);
-  void handleMove(glm::vec2 p);
+  void handleDown(glm::vec2 p, uint64_t seen);
+  void handleMove(glm::vec2 p, uint64_t seen);
   void handleUp(glm::vec2 p);
+  // Builds `out`; with `seen`, also records each visited object's firstSeen_ entry as of the
+  // list being built.
+  void build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen) const;
   void notifyPointerDown(GameObject& pressed, GameObject* selectable, glm::vec2 p);
   void dragSlider(Slider& slider, glm::vec2 p);
   Status resolveForInput(std::string_view path, GameObject*& out) const;
@@ -114,8 +144,15 @@ class UiSystem : public System {
   std::vector<PointerInput> pending_;
   Ref<GameObject> selected_;
   Ref<GameObject> pressedButton_;  // a button waiting for its release
+  uint64_t pressSeen_ = 0;         // the picture its press was made on
+  Ref<GameObject> hovered_;
   Ref<Slider> dragging_;
   DrawList drawList_;
+  uint64_t drawSerial_ = 0;
+  // Object id -> the draw serial since which it has been drawn without a break; rebuilt with
+  // each draw list (the previous one is kept to reuse its buckets).
+  std::unordered_map<uint64_t, uint64_t> firstSeen_;
+  std::unordered_map<uint64_t, uint64_t> seenBuild_;
 };
 
 }  // namespace engine

@@ -101,24 +101,25 @@ TEST_F(TouchTest, TheDesktopMouseIsTouchZero) {
   // The engine's mouse position counts pixels up from the bottom-left of the window.
   const glm::vec2 jump = at("Jump");
   input().setMousePosition({jump.x, 720.0f - jump.y});
-  input().setKey("Mouse0", true);
+  input().setKey(engine::keys::kPointer, true);
   world.step();  // the layer sees the button go down and takes it as a touch
   EXPECT_TRUE(touch->isHeld("Jump"));
   world.step();
   EXPECT_TRUE(input().getKey("Space"));
-  input().setKey("Mouse0", false);
+  EXPECT_FALSE(input().getKey("Mouse0"));  // a press on a control fires nothing
+  input().setKey(engine::keys::kPointer, false);
   world.runFrames(2);
   EXPECT_FALSE(touch->isHeld("Jump"));
   EXPECT_FALSE(input().getKey("Space"));
 
   // Dragging on the look pad with the button down turns the view.
   input().setMousePosition({800.0f, 420.0f});
-  input().setKey("Mouse0", true);
+  input().setKey(engine::keys::kPointer, true);
   world.step();
   input().setMousePosition({830.0f, 420.0f});
   world.step();
   EXPECT_NEAR(axis("Mouse X"), 3.0f, 1e-5f);
-  input().setKey("Mouse0", false);
+  input().setKey(engine::keys::kPointer, false);
   world.step();
   EXPECT_EQ(touch->touchCount(), 0u);
 
