@@ -99,7 +99,8 @@ void buildGameplay(engine::Scene& scene) {
   if (rig.grenade != nullptr) shop.frageGernade = *rig.grenade;
 
   engine::UiBuilder ui(scene);
-  engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kCanvas)});
+  // Play captures the mouse; the panels and pop-ups that need a cursor free it (Panel::freesPointer).
+  engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kCanvas), .capturesPointer = true});
   const MissionUi missionUi = buildMissionUi(ui, canvas, mission, revive);
   buildShopControls(ui, *missionUi.controls, shop);
   buildShopOffer(ui, canvas, shop);

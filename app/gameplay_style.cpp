@@ -11,7 +11,7 @@ namespace app::style {
 Popup popup(engine::UiBuilder& ui, engine::GameObject& parent, const char* path, const std::string& heading,
             const std::string& body) {
   engine::GameObject& shade =
-      ui.panel(parent, {.name = ui_path::leafName(path), .background = kShade, .active = false});
+      ui.panel(parent, {.name = ui_path::leafName(path), .background = kShade, .active = false, .freesPointer = true});
   engine::GameObject& box = ui.panel(
       shade, {.name = ui_path::kPopupBoxName, .layout = centred({0, 0}, {640, 320}), .background = kPanelColor});
   ui.text(box, {.name = "Title", .layout = centred({0, -110}, {600, 56}), .text = heading, .fontSize = 40});

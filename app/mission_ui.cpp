@@ -27,18 +27,26 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   using ui_path::leafName;
   const UiLayout kEndBox = centred({0, 40}, {760, 520});
   engine::GameObject& panels = ui.panel(canvas, {.name = leafName(ui_path::kPanels)});
-  engine::GameObject& backdrop =
-      ui.panel(panels, {.name = leafName(ui_path::kEndBackdrop), .background = kShade, .active = false});
+  engine::GameObject& backdrop = ui.panel(
+      panels, {.name = leafName(ui_path::kEndBackdrop), .background = kShade, .active = false, .freesPointer = true});
   engine::GameObject& playPanel = ui.panel(panels, {.name = leafName(ui_path::kPlayPanel)});
   engine::GameObject& overlay = ui.panel(panels, {.name = leafName(ui_path::kOverlayPanel)});
   engine::GameObject& controls = ui.panel(panels, {.name = leafName(ui_path::kControlsPanel)});
-  engine::GameObject& pause = ui.panel(
-      panels, {.name = leafName(ui_path::kPausePanel), .layout = kEndBox, .background = kPanelColor, .active = false});
-  engine::GameObject& failed = ui.panel(
-      panels, {.name = leafName(ui_path::kFailedPanel), .layout = kEndBox, .background = kPanelColor, .active = false});
-  engine::GameObject& completed = ui.panel(
-      panels,
-      {.name = leafName(ui_path::kCompletedPanel), .layout = kEndBox, .background = kPanelColor, .active = false});
+  engine::GameObject& pause = ui.panel(panels, {.name = leafName(ui_path::kPausePanel),
+                                                .layout = kEndBox,
+                                                .background = kPanelColor,
+                                                .active = false,
+                                                .freesPointer = true});
+  engine::GameObject& failed = ui.panel(panels, {.name = leafName(ui_path::kFailedPanel),
+                                                 .layout = kEndBox,
+                                                 .background = kPanelColor,
+                                                 .active = false,
+                                                 .freesPointer = true});
+  engine::GameObject& completed = ui.panel(panels, {.name = leafName(ui_path::kCompletedPanel),
+                                                    .layout = kEndBox,
+                                                    .background = kPanelColor,
+                                                    .active = false,
+                                                    .freesPointer = true});
   for (engine::GameObject* p : {&pause, &failed, &completed, &playPanel, &backdrop, &overlay, &controls})
     mission.LevelPanels.emplace_back(*p);
 
@@ -167,7 +175,7 @@ engine::GameObject& videoResultPopup(engine::Scene& scene) {
   engine::UiBuilder ui(scene);
   engine::GameObject& root = ui.canvas({.name = "VideoPopup", .sortOrder = 50});
   root.setActive(false);
-  engine::GameObject& shade = ui.panel(root, {.name = "Shade", .background = kShade});
+  engine::GameObject& shade = ui.panel(root, {.name = "Shade", .background = kShade, .freesPointer = true});
   engine::GameObject& box =
       ui.panel(shade, {.name = "Box", .layout = centred({0, 0}, {640, 320}), .background = kPanelColor});
   auto& popup = root.addComponent<game::videoPopup>();

@@ -53,8 +53,10 @@ bool AdOverlay::ensureBuilt() {
   bannerButton_ = banner;
   listen(banner, def_.onBannerClick);
 
-  engine::GameObject& full =
-      b.panel(root, {.name = kOverlayFullscreenName, .background = {0.02f, 0.02f, 0.05f, 0.96f}, .active = false});
+  engine::GameObject& full = b.panel(root, {.name = kOverlayFullscreenName,
+                                            .background = {0.02f, 0.02f, 0.05f, 1.0f},
+                                            .active = false,
+                                            .freesPointer = true});
   fullscreen_ = full;
   title_ = b.text(
       full,

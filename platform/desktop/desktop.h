@@ -11,7 +11,8 @@ class World;
 
 namespace desktop {
 
-// Each frame: window events feed engine::Input and the UI system's pointer; the world steps by
+// Each frame: window events feed engine::Input and the UI system's pointer (PointerRouter decides which
+// hears the mouse, and captures it while the UI asks); the world steps by
 // the measured frame time (at most one frame per 1 / target frame rate); then the main camera's
 // view of every visible MeshRenderer, the debug shapes and the UI draw list are drawn, and a due
 // screenshot is read from the back buffer before the swap. Installs DebugDraw into the world and a

@@ -100,7 +100,7 @@ TEST_F(RunLoop, KeyboardAndMouseEventsReachInput) {
   EXPECT_FLOAT_EQ(mouseXAfter, 0.0f);
 }
 
-TEST_F(RunLoop, AMouseClickPressesTheUiButtonUnderIt) {
+TEST_F(RunLoop, AMouseClickOnTheUiIsTheUisAloneAndFreeMotionTurnsNothing) {
   engine::World world({40});
   engine::UiDef ui;
   ui.referenceSize = {640, 480};
@@ -113,20 +113,42 @@ TEST_F(RunLoop, AMouseClickPressesTheUiButtonUnderIt) {
   engine::Button& button = builder.button(canvas, def);
   int clicks = 0;
   button.onClick.addListener([&] { ++clicks; });
-  script(world).onFrame = [&](engine::World&, int frame) {
+  bool fireOnButton = false;
+  bool pointerOnButton = false;
+  bool fireBeside = false;
+  float look = 0.0f;
+  script(world).onFrame = [&](engine::World& w, int frame) {
+    const engine::Input& in = w.input();
     // Canvas units are half a pixel: unconverted window positions would land on the other side.
     if (frame == 1) {  // window (25, 25) is canvas (50, 50), inside the button
       pushButton(true, 25, 25);
-      pushButton(false, 25, 25);
+      SDL_Event m{};
+      m.type = SDL_MOUSEMOTION;
+      m.motion.x = 30;
+      m.motion.y = 25;
+      m.motion.xrel = 20;
+      SDL_PushEvent(&m);
     }
-    if (frame == 3) {  // window (130, 75) is canvas (260, 150), outside it
+    if (frame == 2) {
+      fireOnButton = in.getKey("Mouse0");
+      pointerOnButton = in.getKey(engine::keys::kPointer);
+      look = in.getAxis("Mouse X");
+      pushButton(false, 30, 25);
+    }
+    if (frame == 3) fireOnButton = fireOnButton || in.getKeyUp("Mouse0");
+    if (frame == 4) {  // window (130, 75) is canvas (260, 150), outside it
       pushButton(true, 130, 75);
       pushButton(false, 130, 75);
     }
+    if (frame == 5) fireBeside = in.getKeyDown("Mouse0");
   };
   const desktop::RunResult r = run(world, smallWindow(6));
   QV_REQUIRE_WINDOW(r);
   EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(fireOnButton) << "the game never hears a press that the UI took";
+  EXPECT_TRUE(pointerOnButton) << "the raw pointer is held wherever it went down";
+  EXPECT_EQ(look, 0.0f) << "motion of a free mouse over the UI turns nothing";
+  EXPECT_TRUE(fireBeside) << "a press on no widget still reaches the game";
 }
 
 TEST_F(RunLoop, ClosingTheWindowOrQuittingEndsTheLoop) {
