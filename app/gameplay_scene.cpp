@@ -1,10 +1,10 @@
 // The gameplay scene (build index 2): the mission levels, the player with the owned guns, the mission controller
 // with every panel bound by name, the revive offer, the gun set and the ammunition shop's controls. The pieces
 // are built in player_rig.cpp, mission_ui.cpp and shop_ui.cpp; this file puts them together.
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/gameplay_levels.h"
 #include "app/mission_ui.h"
 #include "app/player_rig.h"
 #include "app/scenes.h"
@@ -13,6 +13,8 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/prefs_keys.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/level_file.h"
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/weapon_system_controll.h"
@@ -34,7 +36,39 @@
 namespace app {
 
 namespace {
+
 constexpr const char* kGunsFile = "guns.json";
+
+// The controller holds a record for every mission slot up to the last shipped one (index = "SelectedLevel"); only
+// the played mission is read and built, so a broken file elsewhere does not stop this one. A played file that
+// fails the content check fails the scene's load with the check's lines.
+void buildMissionLevels(engine::Scene& scene, game::LevelManager& mission) {
+  const std::vector<int> shipped = game::levels::shippedMissionSlots();
+  const int selected = engine::Prefs::getInt(game::keys::kSelectedLevel);
+  int slots = shipped.empty() ? 0 : shipped.back() + 1;
+  if (!game::levels::levelFileOverride().empty())
+    slots = std::clamp(selected + 1, std::max(slots, 1), game::levels::kMissionSlots);
+  if (slots == 0) {
+    scene.reportError("no mission files in " + (engine::content::folder() / "levels").string());
+    return;
+  }
+  mission.m_levels.assign(static_cast<size_t>(slots), game::Level{});
+  mission.Missions.assign(static_cast<size_t>(slots), std::string());
+  const int played = mission.clampLevel(selected);
+  const game::levels::LevelParse parsed = game::levels::loadLevel(game::levels::missionFile(played));
+  if (!parsed) {
+    for (const std::string& e : parsed.errors) scene.reportError(e);
+    return;
+  }
+  engine::GameObject& levels = scene.createObject("Levels");
+  mission.m_levels[static_cast<size_t>(played)] = game::levels::buildLevel(levels, *parsed.level, mission);
+  mission.Missions[static_cast<size_t>(played)] = parsed.level->briefing();
+  // The level is switched off while the scene is built, so its colliders are not in the navigation bake: its
+  // floor and solids are given as bake input instead.
+  auto& source = scene.createObject("Navigation").addComponent<engine::NavMeshSource>();
+  game::levels::addNavigationGeometry(*parsed.level, source.geometry);
+}
+
 }  // namespace
 
 void buildGameplay(engine::Scene& scene) {
@@ -75,25 +109,7 @@ void buildGameplay(engine::Scene& scene) {
   logic.setActive(false);
   mission.Logic = logic;
 
-  engine::GameObject& levels = scene.createObject("Levels");
-  std::vector<const MissionLevelDesc*> levelDescs;
-  for (const MissionLevelDesc& desc : missionLevels()) {
-    if (const std::string err = checkMissionLevel(desc); !err.empty()) {
-      scene.reportError(err);
-      continue;
-    }
-    mission.m_levels.push_back(buildMissionLevel(levels, desc, mission));
-    mission.Missions.push_back(desc.briefing);
-    levelDescs.push_back(&desc);
-  }
-
-  // The levels are switched off while the scene is built, so their colliders are not in the navigation bake:
-  // the level that will be played gives its floor and walls as bake input instead.
-  if (!mission.m_levels.empty()) {
-    const int played = mission.clampLevel(engine::Prefs::getInt(game::keys::kSelectedLevel));
-    auto& source = scene.createObject("Navigation").addComponent<engine::NavMeshSource>();
-    addNavigationGeometry(*levelDescs[static_cast<size_t>(played)], source.geometry);
-  }
+  buildMissionLevels(scene, mission);
 
   game::BulletShop& shop = ammunitionShop(scene);
   if (rig.grenade != nullptr) shop.frageGernade = *rig.grenade;

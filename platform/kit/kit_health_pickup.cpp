@@ -27,7 +27,7 @@ bool KitHealthPickup::pickUp(KitPlayer& player) {
   player.heal(healthToAdd);
   if (pickupSound)
     if (auto* source = player.gameObject().getComponent<engine::AudioSource>()) source->playOneShot(pickupSound);
-  hooks::reportObjective();
+  if (reportsObjective) hooks::reportObjective();
   world().destroy(gameObject());
   return true;
 }

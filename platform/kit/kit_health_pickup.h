@@ -20,6 +20,7 @@ class KitHealthPickup : public engine::Component, public Usable {
   float pickupRadius = 0.6f;           // m
   bool pickUpOnTouch = true;           // walking into it picks it up; otherwise only the use key does
   bool onlyWhenHurt = false;           // leave it lying while the player is at full health
+  bool reportsObjective = true;        // taking it reports the level's objective
   engine::audio::ClipPtr pickupSound;  // played by the player's AudioSource if it has one
 
   bool pickedUp = false;

@@ -1,0 +1,142 @@
+// Mission files: reading, the content check, the summary line and the shipped slots.
+#include "game/levels/level_file.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/engine/data/content_dir.h"
+#include "platform/engine/data/data_file.h"
+
+namespace game::levels {
+
+using engine::data::Record;
+
+const Record* LevelFile::first(std::string_view type) const {
+  for (const Record& r : records)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+std::vector<const Record*> LevelFile::all(std::string_view type) const {
+  std::vector<const Record*> out;
+  for (const Record& r : records)
+    if (r.type == type) out.push_back(&r);
+  return out;
+}
+
+std::string LevelFile::name() const {
+  const Record* l = first("level");
+  return l != nullptr ? l->text("name") : std::string();
+}
+
+std::string LevelFile::briefing() const {
+  const Record* b = first("briefing");
+  return b != nullptr ? b->text("text") : std::string();
+}
+
+int LevelFile::boundEnemies() const {
+  int n = 0;
+  for (const Record* e : all("enemy"))
+    if (e->boolean("countsForKill")) ++n;
+  return n;
+}
+
+int LevelFile::countedEnemies() const {
+  const Record* l = first("level");
+  const int declared = l != nullptr ? l->integer("enemiesToKill") : -1;
+  return declared >= 0 ? declared : boundEnemies();
+}
+
+bool LevelFile::hasObjective() const { return first("objective") != nullptr; }
+
+std::string LevelFile::objectiveKind() const {
+  const Record* o = first("objective");
+  return o != nullptr ? o->text("kind") : std::string("none");
+}
+
+LevelParse parseLevel(std::string_view bytes, std::string_view source) {
+  LevelParse out;
+  const RecordRegistry& registry = levelRecords();
+  const engine::data::ParseResult parsed = engine::data::parse(bytes, source);
+  if (!parsed) {
+    out.errors.push_back(parsed.error);
+    return out;
+  }
+  engine::data::Problems problems;
+  for (const std::string& p : registry.problems()) problems.add(std::string(source) + ": " + p);
+  LevelFile level;
+  level.source = std::string(source);
+  level.records = engine::data::readRecordFile(parsed.root(), registry.schema(), problems);
+  if (!problems.empty()) {
+    // Rules over the whole level need every record; field errors come first and alone.
+    out.errors = std::move(problems.lines);
+    return out;
+  }
+  for (const Record& r : level.records)
+    if (const LevelRecordType* t = registry.find(r.type); t != nullptr && t->geometry) t->geometry(r, level.space);
+  const CheckContext check{level, level.space, problems};
+  for (const Record& r : level.records)
+    if (const LevelRecordType* t = registry.find(r.type); t != nullptr && t->check) t->check(r, check);
+
+  if (const Record* l = level.first("level"); l != nullptr && l->integer("enemiesToKill") >= 0) {
+    const int bound = level.boundEnemies();
+    if (l->integer("enemiesToKill") != bound)
+      check.fail(*l, "enemiesToKill",
+                 "the mission counts " + std::to_string(l->integer("enemiesToKill")) + " enemies, but " +
+                     std::to_string(bound) + (bound == 1 ? " has its" : " have their") +
+                     " death bound to the kill event");
+  }
+  if (!problems.empty()) {
+    out.errors = std::move(problems.lines);
+    return out;
+  }
+  out.level = std::move(level);
+  return out;
+}
+
+LevelParse loadLevel(const std::filesystem::path& file) {
+  std::string error;
+  const std::optional<std::string> bytes = engine::data::readText(file, error);
+  if (!bytes) return {std::nullopt, {error}};
+  return parseLevel(*bytes, file.string());
+}
+
+std::string summaryLine(const LevelFile& level) {
+  const int enemies = level.countedEnemies();
+  char size[64];
+  std::snprintf(size, sizeof size, "%g x %g m", static_cast<double>(level.space.floorSize.x),
+                static_cast<double>(level.space.floorSize.y));
+  return level.name() + ": " + std::to_string(enemies) + (enemies == 1 ? " enemy" : " enemies") + ", objective " +
+         level.objectiveKind() + ", " + size;
+}
+
+std::string missionFileName(int slot) {
+  char name[48];
+  std::snprintf(name, sizeof name, "levels/mission%02d.json", slot);
+  return name;
+}
+
+std::vector<int> shippedMissionSlots() {
+  std::vector<int> out;
+  std::error_code ec;
+  for (int k = 0; k < kMissionSlots; ++k)
+    if (std::filesystem::is_regular_file(engine::content::file(missionFileName(k)), ec)) out.push_back(k);
+  return out;
+}
+
+namespace {
+std::filesystem::path& overridePath() {
+  static std::filesystem::path p;
+  return p;
+}
+}  // namespace
+
+void setLevelFileOverride(std::filesystem::path file) { overridePath() = std::move(file); }
+const std::filesystem::path& levelFileOverride() { return overridePath(); }
+
+std::filesystem::path missionFile(int slot) {
+  if (!overridePath().empty()) return overridePath();
+  return engine::content::file(missionFileName(slot));
+}
+
+}  // namespace game::levels

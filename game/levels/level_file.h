@@ -1,0 +1,60 @@
+// A mission file: read, checked and summarised without a scene. `parseLevel` is a pure function of the bytes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/levels/level_records.h"
+#include "platform/engine/data/records.h"
+
+namespace game::levels {
+
+class LevelFile {
+ public:
+  std::string source;  // the file's path (or the name given to parseLevel)
+  std::vector<engine::data::Record> records;
+  LevelSpace space;
+
+  const engine::data::Record* first(std::string_view type) const;
+  std::vector<const engine::data::Record*> all(std::string_view type) const;
+
+  // From the level record: its name; from the briefing record: the mission text.
+  std::string name() const;
+  std::string briefing() const;
+  // Enemies whose death is bound to the kill event, and the enemies the mission counts.
+  int boundEnemies() const;
+  int countedEnemies() const;
+  bool hasObjective() const;
+  std::string objectiveKind() const;  // "none" without one
+};
+
+struct LevelParse {
+  std::optional<LevelFile> level;   // set when the file passed every rule
+  std::vector<std::string> errors;  // "file: records[3].field: message (line L)"
+  explicit operator bool() const { return level.has_value(); }
+};
+
+// Reads and checks a mission file's bytes: the record types' fields, then every record type's rules and the
+// level's own (a player start, the counted enemies match those bound to the kill event).
+LevelParse parseLevel(std::string_view bytes, std::string_view source);
+LevelParse loadLevel(const std::filesystem::path& file);
+
+// One line for `quorvane levels check`: "Mission0: 3 enemies, objective pickup, 40 x 40 m".
+std::string summaryLine(const LevelFile& level);
+
+// The menu's mission slots and their files: slot k is content/levels/missionKK.json (two digits).
+inline constexpr int kMissionSlots = 20;
+std::string missionFileName(int slot);  // "levels/mission00.json"
+// The slots whose file is present in the content folder, in slot order.
+std::vector<int> shippedMissionSlots();
+
+// A mission file that stands in for a slot when the game is started with --level-file (empty: none).
+void setLevelFileOverride(std::filesystem::path file);
+const std::filesystem::path& levelFileOverride();
+// The file the gameplay scene plays for `slot`: the override, else the shipped file.
+std::filesystem::path missionFile(int slot);
+
+}  // namespace game::levels
