@@ -21,8 +21,11 @@
 namespace kit {
 namespace {
 
-// The physics library has sphere casts but no capsule sweep: a capsule is swept as spheres spaced along its
-// segment closely enough that nothing thicker than a few centimetres slips between them.
+// The motor's world queries: capsule sweeps through the physics world, water from the water zones.
+//
+// A physics sweep does not report what it starts touching, so a body placed exactly on the floor would fall
+// through it. Each sweep therefore starts a little behind the capsule; what it meets within that back-off is
+// reported at distance 0.
 class PhysicsMotorWorld final : public MotorWorld {
  public:
   PhysicsMotorWorld(engine::physics::PhysicsWorld& world, const engine::physics::QueryFilter& filter)
@@ -30,21 +33,14 @@ class PhysicsMotorWorld final : public MotorWorld {
 
   bool castCapsule(const glm::vec3& bottom, const glm::vec3& top, float radius, const glm::vec3& dir, float maxDistance,
                    SweepHit& hit) override {
-    const glm::vec3 seg = top - bottom;
-    const float len = glm::length(seg);
-    const int count = len < 1e-4f ? 1 : static_cast<int>(std::ceil(len / (radius * 0.75f))) + 1;
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-      const glm::vec3 c = count == 1 ? bottom : bottom + seg * (static_cast<float>(i) / static_cast<float>(count - 1));
-      engine::physics::RaycastHit h;
-      if (world_.sphereCast(c, radius, dir, maxDistance, h, filter_) && (!found || h.distance < hit.distance)) {
-        hit.distance = h.distance;
-        hit.normal = h.normal;
-        hit.point = h.point;
-        found = true;
-      }
-    }
-    return found;
+    constexpr float kBackOff = 0.05f;  // m; more than any contact gap the step keeps or a placement leaves
+    engine::physics::RaycastHit h;
+    const glm::vec3 back = dir * kBackOff;
+    if (!world_.capsuleCast(bottom - back, top - back, radius, dir, maxDistance + kBackOff, h, filter_)) return false;
+    hit.distance = std::max(0.0f, h.distance - kBackOff);
+    hit.normal = h.normal;
+    hit.point = h.point;
+    return true;
   }
 
   bool waterAt(const glm::vec3& point, float& surfaceY) override { return KitWaterZone::anyContains(point, surfaceY); }

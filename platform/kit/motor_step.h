@@ -55,7 +55,8 @@ struct SweepHit {
   glm::vec3 point{0.0f};
 };
 
-// What the step asks of the world. Sweeps never report what they start inside of.
+// What the step asks of the world. Sweeps report what they start touching at distance 0, and never what they
+// start deep inside of.
 class MotorWorld {
  public:
   virtual ~MotorWorld() = default;

@@ -841,6 +841,38 @@ bool PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 directio
   return true;
 }
 
+bool PhysicsWorld::capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
+                               RaycastHit& hit, const QueryFilter& filter) const {
+  if (!finite(point2)) {
+    logError("physics: capsuleCast with non-finite arguments");
+    return false;
+  }
+  if (!prepareRay(point1, direction, maxDistance, "capsuleCast")) return false;
+  if (!(radius > 0) || !std::isfinite(radius)) {
+    logError("physics: capsuleCast needs a positive radius");
+    return false;
+  }
+  const glm::vec3 axis = point2 - point1;
+  const float height = glm::length(axis);
+  // Bullet's capsule stands on its y axis; turn it onto the segment.
+  const btQuaternion q =
+      height > 1e-6f ? shortestArcQuat(btVector3(0, 1, 0), toBt(axis / height)) : btQuaternion::getIdentity();
+  btCapsuleShape capsule(radius, height);
+  const Impl& w = *impl_;
+  const glm::vec3 centre = (point1 + point2) * 0.5f;
+  const btVector3 from = toBt(centre);
+  const btVector3 to = toBt(centre + direction * maxDistance);
+  ClosestSweep cb(from, to, QueryCheck{&filter, w.excludeObject(filter)});
+  w.world.convexSweepTest(&capsule, btTransform(q, from), btTransform(q, to), cb);
+  if (!cb.hasHit()) return false;
+  hit.collider = w.slots.handleOf(cb.m_hitCollisionObject);
+  hit.userValue = w.slots.items[hit.collider.index].userValue;
+  hit.point = toGlm(cb.m_hitPointWorld);
+  hit.normal = toGlm(cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : cb.m_hitNormalWorld);
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  return true;
+}
+
 bool PhysicsWorld::linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, const QueryFilter& filter) const {
   if (!finite(from) || !finite(to)) {
     logError("physics: linecast with non-finite arguments");

@@ -83,6 +83,10 @@ class PhysicsWorld {
   // centre travelled, `point` the contact point.
   bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                   const QueryFilter& filter = {}) const;
+  // Closest collider hit by a capsule with cap centres `point1` and `point2` and `radius`, moving along
+  // `direction` (one Bullet convex sweep); `distance` is how far the capsule travelled. Equal points sweep a sphere.
+  bool capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
+                   RaycastHit& hit, const QueryFilter& filter = {}) const;
   // Closest hit on the segment from `from` to `to`.
   bool linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, const QueryFilter& filter = {}) const;
   // Every collider whose shape really overlaps the sphere (not just its bounding box), once each, in the order

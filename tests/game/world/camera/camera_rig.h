@@ -51,6 +51,7 @@ struct CameraRig {
 
     container = &world.createObject("PlayerRoot");
     body = &world.createObject("Player", container);
+    body->transform().setPosition({0.0f, 1.0f, 0.0f});  // feet on the floor: the origin is mid-capsule
     body->tag = "Player";
     body->setLayer(kPlayerLayer);
     input = &body->addComponent<kit::KitInput>();

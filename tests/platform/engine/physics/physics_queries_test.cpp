@@ -150,6 +150,42 @@ TEST_F(Queries, SphereCastStopsAtAWallThatARayPassesBy) {
   EXPECT_FALSE(world.sphereCast({10, 0, 0}, 0.2f, {1, 0, 0}, 5.0f, hit));
 }
 
+TEST_F(Queries, CapsuleCastHitsWhatItsCylinderMeetsAndAgreesWithTheSphereAtItsEnds) {
+  // A thin bar at head height across the path: a sphere at the feet passes under it, the standing capsule does not.
+  const ColliderHandle bar = world.createCollider(boxAt({5, 1.6f, 0}, {0.1f, 0.05f, 3.0f}, 0, 3));
+  const ColliderHandle wall = world.createCollider(boxAt({12, 0, 0}, {0.5f, 4.0f, 4.0f}));
+  const glm::vec3 feet{0, 0.4f, 0}, head{0, 1.6f, 0};
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.capsuleCast(feet, head, 0.4f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, bar);
+  EXPECT_EQ(hit.userValue, 3u);
+  EXPECT_NEAR(hit.distance, 4.9f - 0.4f, 0.02f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-2f);
+  ASSERT_TRUE(world.sphereCast(feet, 0.4f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wall);
+
+  // Point order does not matter; equal points sweep a sphere; a lying capsule meets the wall with its cap.
+  ASSERT_TRUE(world.capsuleCast(head, feet, 0.4f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, bar);
+  ASSERT_TRUE(world.capsuleCast(feet, feet, 0.4f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wall);
+  EXPECT_NEAR(hit.distance, 11.5f - 0.4f, 0.02f);
+  ASSERT_TRUE(world.capsuleCast({-1, 0.4f, 0}, {1, 0.4f, 0}, 0.3f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wall);
+  EXPECT_NEAR(hit.distance, 11.5f - 1.3f, 0.02f);
+
+  // Layer filters, a start inside a collider, a sweep too short, and bad arguments.
+  QueryFilter noBar;
+  noBar.layerMask = ~1u;
+  EXPECT_FALSE(world.capsuleCast(feet, head, 0.4f, {1, 0, 0}, 20.0f, hit, noBar));
+  EXPECT_FALSE(world.capsuleCast({12, 0.4f, 0}, {12, 1.6f, 0}, 0.2f, {1, 0, 0}, 3.0f, hit));
+  EXPECT_FALSE(world.capsuleCast(feet, head, 0.4f, {1, 0, 0}, 4.0f, hit));
+  EXPECT_FALSE(world.capsuleCast(feet, head, 0.0f, {1, 0, 0}, 20.0f, hit));
+  EXPECT_FALSE(world.capsuleCast(feet, head, 0.4f, {0, 0, 0}, 20.0f, hit));
+  EXPECT_TRUE(engine::LogSink::contains("physics: capsuleCast needs a positive radius"));
+}
+
 TEST_F(Queries, OverlapSphereIsExactAndCanIgnoreTriggers) {
   const ColliderHandle near = world.createCollider(boxAt({2, 0, 0}));
   ColliderDef zone = boxAt({-2, 0, 0}, glm::vec3(1.0f));
