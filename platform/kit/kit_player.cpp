@@ -143,6 +143,8 @@ void KitPlayer::updateUse() {
     filter.layerMask = useLayerMask;
     if (const KitPlayerMotor* m = motor())
       if (const engine::Collider* c = m->capsule.get()) filter.exclude = c->handle();
+    // NPCs the body walks through (their colliders ignore the capsule) can still be used.
+    filter.excludeIgnored = false;
     engine::PhysicsSystem& physics = engine::PhysicsSystem::of(world());
     engine::physics::RaycastHit hit;
     if (physics.physicsWorld().raycast(origin, dir, useRange, hit, filter)) {

@@ -79,6 +79,8 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
   if (player != nullptr)
     if (const KitPlayerMotor* m = player->motor())
       if (const engine::Collider* c = m->capsule.get()) filter.exclude = c->handle();
+  // Bodies the player walks through (NPCs ignore the capsule) still take shots.
+  filter.excludeIgnored = false;
   engine::PhysicsSystem& physics = engine::PhysicsSystem::of(w);
   bool anyHit = false;
   for (int i = 0; i < std::max(1, rays); ++i) {

@@ -73,8 +73,12 @@ enum class TriggerQuery { Collide, Ignore };
 struct QueryFilter {
   uint32_t layerMask = kDefaultRaycastLayers;  // a collider is considered when its layer's bit is set
   TriggerQuery triggers = TriggerQuery::Collide;
-  // A query made on behalf of this collider skips it and every collider it ignores collisions with.
+  // A query made on behalf of this collider skips it and (with excludeIgnored) every collider it ignores
+  // collisions with.
   ColliderHandle exclude;
+  // Movement sweeps keep this on: what a body may pass through is not in its way. Shots and use rays turn it off,
+  // so an NPC the player walks through can still be shot and used.
+  bool excludeIgnored = true;
 };
 
 struct RaycastHit {

@@ -198,7 +198,7 @@ struct SlotTable {
 
 bool passes(const btCollisionObject* o, const QueryFilter& f, const btCollisionObject* exclude) {
   if (f.triggers == TriggerQuery::Ignore && isTriggerObject(o)) return false;
-  if (exclude && (o == exclude || !exclude->checkCollideWith(o))) return false;
+  if (exclude && (o == exclude || (f.excludeIgnored && !exclude->checkCollideWith(o)))) return false;
   return true;
 }
 
