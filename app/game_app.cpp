@@ -14,11 +14,14 @@
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
+#include "platform/engine/base/short_text.h"
 #include "platform/engine/core/application.h"
+#include "platform/engine/core/system.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/content_dir.h"
 #include "platform/engine/runtime/standard_systems.h"
 #include "platform/engine/settings/settings.h"
+#include "platform/engine/store/folder_lock.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/store/store.h"
 #include "platform/engine/ui/ui_system.h"
@@ -54,12 +57,26 @@ std::string loadSettings(const std::filesystem::path& file, const std::vector<st
   return {};
 }
 
-OpenedStore openStore(const std::filesystem::path& dataDir) {
+OpenedStore openStore(const std::filesystem::path& dataDir, bool lock) {
   const std::filesystem::path folder = dataDir.empty() ? engine::defaultDataFolder() : dataDir;
+  OpenedStore out;
+  if (lock) {
+    engine::FolderLock::Result locked = engine::FolderLock::acquire(folder);
+    if (!locked.lock) {
+      out.error = locked.heldByOther ? "the saved progress in " + locked.error + "; close it first" : locked.error;
+      return out;
+    }
+    out.lock = std::move(locked.lock);
+  }
   engine::Store::OpenResult opened = engine::Store::open(folder);
-  if (!opened.store) return {nullptr, opened.error};
+  if (!opened.store) {
+    out.error = opened.error;
+    out.lock.reset();
+    return out;
+  }
   engine::Prefs::use(opened.store.get());
-  return {std::move(opened.store), {}};
+  out.store = std::move(opened.store);
+  return out;
 }
 
 std::string useContentFolder(const std::filesystem::path& folder) {
@@ -95,6 +112,7 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
     prefs[e.key] = v;
   }
   j["prefs"] = prefs;
+  j["unsaved"] = store.pendingKeys();
   nlohmann::json widgets = nlohmann::json::array();
   if (const engine::UiSystem* ui = world.system<engine::UiSystem>()) {
     for (const engine::WidgetInfo& w : ui->widgets()) {
@@ -110,6 +128,24 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
 }
 
 namespace {
+
+// Writes that met another program's lock on the store file wait in memory; this retries them a few times a
+// second, without ever waiting for the lock, so the frame never stalls and nothing waits longer than needed.
+class StoreRetry : public engine::System {
+ public:
+  explicit StoreRetry(engine::Store& store) : store_(store) {}
+  void onDraw(engine::World& world) override {
+    const double now = world.time().unscaledTimeAsDouble();
+    if (now < next_) return;
+    next_ = now + kRetrySeconds;
+    store_.retryPending();
+  }
+
+ private:
+  static constexpr double kRetrySeconds = 0.25;
+  engine::Store& store_;
+  double next_ = 0.0;
+};
 
 void startDirectly(engine::World& world, const RunOptions& o) {
   // Writes what the menu would write before it loads the gameplay scene.
@@ -148,6 +184,7 @@ RunResult run(const RunOptions& o) {
     // repeats its fills.
     ads::LocalAdNetwork adNetwork(world, ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless));
     ads::useAdSdk(&adNetwork);
+    world.addSystem<StoreRetry>(*opened.store);
     // Added last, so it reads each frame's physics results and writes the input before the per-frame calls.
     if (o.bot) world.addSystem<Bot>();
     if (!o.mode.empty()) {
@@ -182,6 +219,14 @@ RunResult run(const RunOptions& o) {
     }
 
     if (!world.scenes().loadError().empty() && result.exitCode == 0) result = {1, world.scenes().loadError()};
+    // A last, waiting attempt; whatever is still unsaved is named in the report and fails the run.
+    if (!opened.store->flush() && result.exitCode == 0) {
+      const std::vector<std::string> unsaved = opened.store->pendingKeys();
+      std::string keys;
+      for (const std::string& k : unsaved) keys += (keys.empty() ? "" : ", ") + engine::quotedShort(k);
+      result = {1, "could not save " + keys + " to " + opened.store->path().string() +
+                       ": another program kept the file locked"};
+    }
     if (!o.reportPath.empty()) {
       std::ofstream out(o.reportPath);
       out << reportJson(world, *opened.store) << "\n";

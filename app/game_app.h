@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/store/folder_lock.h"
+
 namespace engine {
 class Store;
 class World;
@@ -42,12 +44,15 @@ struct RunResult {
 // Loads settings (with overrides) and makes them current; the error names the file, key and value.
 std::string loadSettings(const std::filesystem::path& file, const std::vector<std::string>& overrides);
 
-// Opens the store in `dataDir` (or the user's data folder) and installs it for the game.
+// Opens the store in `dataDir` (or the user's data folder) and installs it for the game. With `lock`, the
+// folder's lock is taken first and held as long as the store: a second game, or a `prefs set` that the
+// running game would overwrite, is refused with one line.
 struct OpenedStore {
+  std::unique_ptr<engine::FolderLock> lock;  // declared first, so it is released after the store closes
   std::unique_ptr<engine::Store> store;
   std::string error;
 };
-OpenedStore openStore(const std::filesystem::path& dataDir);
+OpenedStore openStore(const std::filesystem::path& dataDir, bool lock = true);
 
 // Uses `folder` as the content folder (empty: the search next to the executable and in the source tree).
 std::string useContentFolder(const std::filesystem::path& folder);
@@ -57,7 +62,7 @@ void assembleWorld(engine::World& world, bool headless);
 
 RunResult run(const RunOptions& options);
 
-// The run report: active scene, time, frames, every log line, every stored key.
+// The run report: active scene, time, frames, every log line, every stored key, the keys not yet saved.
 std::string reportJson(engine::World& world, const engine::Store& store);
 
 }  // namespace app

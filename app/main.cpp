@@ -21,7 +21,9 @@ std::string q(const std::string& value) { return engine::quotedShort(value); }
 
 int runPrefs(const std::string& action, const std::vector<std::string>& args, const std::filesystem::path& dataDir) {
   engine::LogSink::setEcho(false);  // the command's own output is the answer; errors come back as text
-  app::OpenedStore opened = app::openStore(dataDir);
+  // Only a set takes the folder's lock: the running game would overwrite what it sets with its own copy.
+  // Reading while a game runs is safe.
+  app::OpenedStore opened = app::openStore(dataDir, action == "set");
   if (!opened.store) return fail(opened.error);
   engine::Store& store = *opened.store;
   if (action == "list") {
@@ -44,7 +46,9 @@ int runPrefs(const std::string& action, const std::vector<std::string>& args, co
     if (!type) return fail("unknown type " + q(args[1]) + ": use int, float or text", 2);
     const std::optional<engine::StoreValue> value = engine::parseStoreValue(*type, args[2]);
     if (!value) return fail(q(args[2]) + " is not a valid " + args[1] + " value for key " + q(args[0]), 2);
-    if (!store.set(args[0], *value)) return fail("could not store key " + q(args[0]) + " in " + store.path().string());
+    // A set that met another program's lock is waiting in memory: give it the store's full wait before failing.
+    const bool saved = store.set(args[0], *value) || (!store.pendingKeys().empty() && store.flush());
+    if (!saved) return fail("could not store key " + q(args[0]) + " in " + store.path().string());
     return 0;
   }
   return fail("unknown prefs action " + q(action) + ": use list, get or set", 2);

@@ -1,4 +1,5 @@
-// Saved-progress speed: reads served from memory (target ≤ 1 µs) and durable writes (target ≤ 1 ms median).
+// Saved-progress speed: reads served from memory (target ≤ 1 µs) and durable writes, one key or a batch
+// (target ≤ 1 ms median).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,5 +88,25 @@ void BM_StoreDurableWrite(benchmark::State& state) {
   state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
 BENCHMARK(BM_StoreDurableWrite)->Unit(benchmark::kMicrosecond);
+
+// A mission's payout: the unlock and the cash in one transaction (one commit, one fsync); same target.
+void BM_StoreDurableBatch(benchmark::State& state) {
+  BenchStore bench;
+  if (!bench.get()) return state.SkipWithError("cannot open a store in the temp folder");
+  std::vector<double> micros;
+  int32_t n = 0;
+  for (auto _ : state) {
+    ++n;
+    const auto start = std::chrono::steady_clock::now();
+    if (!bench.get()->setMany({{"LevelUnlocked", n % 20}, {"TotalCash", n}}))
+      return state.SkipWithError("a write failed");
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+BENCHMARK(BM_StoreDurableBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

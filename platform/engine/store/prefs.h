@@ -22,6 +22,9 @@ class Prefs {
   static bool setInt(std::string_view key, int32_t v) { return store().setInt(key, v); }
   static bool setFloat(std::string_view key, float v) { return store().setFloat(key, v); }
   static bool setText(std::string_view key, std::string_view v) { return store().setText(key, v); }
+  // Several keys in one transaction: a payout and what it unlocks are on disk together or not at all.
+  static bool setMany(std::initializer_list<StoreWrite> writes) { return store().setMany(writes); }
+  static bool setMany(const std::vector<StoreWrite>& writes) { return store().setMany(writes); }
 
   // Replaces the stand-in with a fresh, empty in-memory store (tests).
   static void resetInMemory();

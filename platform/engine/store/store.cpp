@@ -1,6 +1,7 @@
 // Saved progress on SQLite: one STRICT table, write-through from an in-memory copy, corrupt files moved aside.
 #include "platform/engine/store/store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/base/short_text.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,8 @@ constexpr int kTypeText = 3;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value ANY) STRICT";
+// What pragma_table_info says of kSchema's columns: name, type, NOT NULL, primary-key position.
+constexpr const char* kColumns = "key TEXT 1 1,type INTEGER 1 0,value ANY 0 0";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -60,9 +64,10 @@ Outcome classify(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Unusable : Outcome::Failed;
 }
 
-Attempt fail(sqlite3* db, Outcome outcome, std::string reason) {
+Attempt fail(sqlite3* db, Outcome outcome, const std::string& reason) {
   sqlite3_close(db);
-  return Attempt{outcome, std::move(reason), nullptr, nullptr};
+  // SQLite's messages can span lines (an integrity check lists one problem per line).
+  return Attempt{outcome, oneLine(reason, 400), nullptr, nullptr};
 }
 
 Attempt failSql(sqlite3* db, int rc, std::string_view what) {
@@ -99,7 +104,7 @@ std::optional<StoreValue> rowValue(sqlite3_stmt* stmt) {
   }
   if (code == kTypeFloat && storage == SQLITE_FLOAT) {
     const double v = sqlite3_column_double(stmt, 2);
-    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) return std::nullopt;
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) return std::nullopt;
     return StoreValue{static_cast<float>(v)};
   }
   if (code == kTypeText && storage == SQLITE_TEXT) {
@@ -121,21 +126,33 @@ Attempt tryOpen(const std::filesystem::path& file, const StoreDef& def, Map& val
   }
   sqlite3_busy_timeout(db, def.busyTimeoutMs);
 
+  // Nothing may be written before the file is known to be ours and writable: a foreign or damaged file is
+  // moved aside exactly as it was, and a store that cannot be written is refused rather than played
+  // without saving.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(db, Outcome::Failed, "the file is read-only");
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(db, Outcome::Failed, "the folder " + folder.string() + " is not writable");
+  }
+
   std::string result;
   rc = queryText(db, "PRAGMA integrity_check", result);
   if (rc != SQLITE_OK) return failSql(db, rc, "integrity check");
   if (result != "ok") return fail(db, Outcome::Unusable, "integrity check: " + result);
 
-  // Check an existing table's shape before changing anything, so a file that is some other program's
-  // data is moved aside exactly as it was.
   rc = queryText(db, "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'", result);
   if (rc != SQLITE_OK) return failSql(db, rc, "schema");
   if (!result.empty()) {
     if (result != "1") return fail(db, Outcome::Unusable, "table kv is not STRICT");
-    rc = queryText(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('kv') ORDER BY cid)",
-                   result);
+    // Name, declared type, NOT NULL and primary-key position of each column, in order: the upsert needs
+    // the key to be the primary key, and the loader needs the three columns it reads.
+    rc = queryText(
+        db,
+        "SELECT group_concat(d, ',') FROM (SELECT name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk "
+        "AS d FROM pragma_table_info('kv') ORDER BY cid)",
+        result);
     if (rc != SQLITE_OK) return failSql(db, rc, "schema");
-    if (result != "key,type,value") return fail(db, Outcome::Unusable, "table kv has columns " + result);
+    if (result != kColumns) return fail(db, Outcome::Unusable, "table kv has the columns " + result);
   }
 
   rc = queryText(db, "PRAGMA journal_mode=WAL", result);
@@ -302,12 +319,17 @@ Store::OpenResult Store::open(const std::filesystem::path& folder, const StoreDe
   store->path_ = file;
   store->db_ = attempt.db;
   store->upsert_ = attempt.upsert;
+  store->busyTimeoutMs_ = def.busyTimeoutMs;
+  store->writeWaitMs_ = def.writeWaitMs;
+  sqlite3_busy_timeout(store->db_, def.writeWaitMs);
   return {std::move(store), {}};
 }
 
 std::unique_ptr<Store> Store::openInMemory() { return std::unique_ptr<Store>(new Store()); }
 
 Store::~Store() {
+  // A flush that already gave up (and said so) is not repeated on the way out.
+  if (!pending_.empty() && !flushGaveUp_) flush();
   sqlite3_finalize(upsert_);
   sqlite3_close(db_);
 }
@@ -347,15 +369,72 @@ bool Store::setFloat(std::string_view key, float value) { return set(key, StoreV
 bool Store::setText(std::string_view key, std::string_view value) { return set(key, StoreValue{std::string(value)}); }
 
 bool Store::set(std::string_view key, const StoreValue& value) {
+  const StoreWrite one{key, value};
+  return write(&one, 1);
+}
+
+bool Store::setMany(std::initializer_list<StoreWrite> writes) { return write(writes.begin(), writes.size()); }
+
+bool Store::setMany(const std::vector<StoreWrite>& writes) { return write(writes.data(), writes.size()); }
+
+bool Store::checkWrite(std::string_view key, const StoreValue& value) const {
   if (key.empty()) {
     logError("store: refused to save a value under an empty key");
     return false;
   }
-  if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
-    logError("store: refused to save NaN under key \"" + std::string(key) + "\"");
+  if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+    logError("store: refused to save " + storeValueText(value) + " under key " + quotedShort(key));
     return false;
   }
-  if (db_ != nullptr) {
+  return true;
+}
+
+void Store::remember(std::string_view key, const StoreValue& value) {
+  if (const auto it = values_.find(key); it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+}
+
+bool Store::write(const StoreWrite* writes, size_t count) {
+  flushGaveUp_ = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!checkWrite(writes[i].key, writes[i].value)) return false;
+  }
+  if (db_ == nullptr) {
+    for (size_t i = 0; i < count; ++i) remember(writes[i].key, writes[i].value);
+    return true;
+  }
+  std::string error;
+  const WriteResult result = commit(writes, count, error);
+  if (result == WriteResult::Failed) {
+    std::string keys;
+    for (size_t i = 0; i < count; ++i) keys += (i == 0 ? "" : ", ") + quotedShort(writes[i].key);
+    logError("store: could not save key" + std::string(count == 1 ? " " : "s ") + keys + " to " + path_.string() +
+             ": " + oneLine(error, 400));
+    return false;
+  }
+  for (size_t i = 0; i < count; ++i) remember(writes[i].key, writes[i].value);
+  if (result == WriteResult::Saved) return true;
+  for (size_t i = 0; i < count; ++i) {
+    const auto at = std::lower_bound(pending_.begin(), pending_.end(), writes[i].key);
+    if (at != pending_.end() && *at == writes[i].key) continue;
+    pending_.insert(at, std::string(writes[i].key));
+    logWarning("store: " + path_.string() + " is locked by another program; key " + quotedShort(writes[i].key) +
+               " is kept in memory and saved once the lock is gone");
+  }
+  return false;
+}
+
+Store::WriteResult Store::commit(const StoreWrite* writes, size_t count, std::string& error) {
+  auto isBusy = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return isBusy(rc) ? WriteResult::Waiting : WriteResult::Failed;
+  }
+  auto upsert = [this](std::string_view key, const StoreValue& value) {
     sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_int(upsert_, 2, typeCode(storeTypeOf(value)));
     if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -363,24 +442,56 @@ bool Store::set(std::string_view key, const StoreValue& value) {
     } else if (const auto* fl = std::get_if<float>(&value)) {
       sqlite3_bind_double(upsert_, 3, static_cast<double>(*fl));
     } else {
-      const std::string& s = std::get<std::string>(value);
-      sqlite3_bind_text64(upsert_, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int rc = sqlite3_step(upsert_);
-    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    const int stepRc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-      logError("store: could not save key \"" + std::string(key) + "\" to " + path_.string() + ": " + message);
-      return false;
-    }
+    return stepRc;
+  };
+  // Keys still waiting from earlier sets go first, so the newest value of a key is the one written last.
+  for (const std::string& key : pending_) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) break;
+    if (const StoreValue* v = lookup(key)) rc = upsert(key, *v);
   }
-  if (const auto it = values_.find(key); it != values_.end()) {
-    it->second = value;
-  } else {
-    values_.emplace(std::string(key), value);
+  for (size_t i = 0; i < count && (rc == SQLITE_OK || rc == SQLITE_DONE); ++i)
+    rc = upsert(writes[i].key, writes[i].value);
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return isBusy(rc) ? WriteResult::Waiting : WriteResult::Failed;
   }
-  return true;
+  if (!pending_.empty()) {
+    log("store: saved " + std::to_string(pending_.size()) + " waiting key" + (pending_.size() == 1 ? "" : "s") +
+        " to " + path_.string());
+    pending_.clear();
+  }
+  return WriteResult::Saved;
+}
+
+std::vector<std::string> Store::pendingKeys() const { return pending_; }
+
+bool Store::retryPending() {
+  if (pending_.empty()) return true;
+  std::string error;
+  return commit(nullptr, 0, error) == WriteResult::Saved;
+}
+
+bool Store::flush() {
+  if (pending_.empty()) return true;
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
+  std::string error;
+  const WriteResult result = commit(nullptr, 0, error);
+  sqlite3_busy_timeout(db_, writeWaitMs_);
+  if (result == WriteResult::Saved) return true;
+  flushGaveUp_ = true;
+  std::string keys;
+  for (const std::string& key : pending_) keys += (keys.empty() ? "" : ", ") + quotedShort(key);
+  logError("store: could not save key" + std::string(pending_.size() == 1 ? " " : "s ") + keys + " to " +
+           path_.string() + ": " + oneLine(error, 400));
+  return false;
 }
 
 std::vector<StoreEntry> Store::list() const {

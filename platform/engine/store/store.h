@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,16 +38,26 @@ struct StoreEntry {
   StoreType type() const { return storeTypeOf(value); }
 };
 
+// One key and its new value in a batch of writes (Store::setMany).
+struct StoreWrite {
+  std::string_view key;
+  StoreValue value;
+};
+
 struct StoreDef {
   // File created inside the folder given to Store::open.
   std::string fileName = "progress.db";
-  // How long a write waits for another process (e.g. `quorvane prefs set`) holding the file's lock,
-  // in milliseconds; 0 fails at once. A write that still cannot proceed fails and returns false.
+  // How long open and flush wait for another process holding the file's lock, in milliseconds.
   int busyTimeoutMs = 1000;
+  // How long a set waits for that lock; 0 (the default) never stalls a frame. A set that cannot get the
+  // lock in time keeps its value in memory and is retried (see pendingKeys).
+  int writeWaitMs = 0;
 };
 
 // Reads are served from an in-memory copy; every set writes through to disk and is durable (WAL,
-// synchronous=FULL) when it returns true. Main thread only.
+// synchronous=FULL) when it returns true. A set that meets another process's write lock is not dropped:
+// memory takes the value at once, the key waits in pendingKeys(), and it is written with the next set,
+// retryPending() or flush(), in the same transaction as whatever else is waiting. Main thread only.
 class Store {
  public:
   struct OpenResult {
@@ -75,13 +86,27 @@ class Store {
   // The stored value with its type, for callers that do not know the type (`prefs get`).
   std::optional<StoreValue> find(std::string_view key) const;
 
-  // Returns false, logging an error that names the key, when the write fails; memory and disk then
-  // both keep the previous value. A set may change the type a key holds. Empty keys and NaN floats
-  // are refused the same way (SQLite would turn a NaN into NULL).
+  // True when the value is on disk. A write that meets another process's lock returns false with the
+  // value kept in memory and retried (a warning names the key). Any other failure (disk full, file size
+  // limit, I/O error) logs an error naming the key and returns false; memory and disk then both keep the
+  // previous value. A set may change the type a key holds. Empty keys and NaN or infinite floats are
+  // refused the same way (SQLite would turn a NaN into NULL, and an infinity would not load back).
   bool setInt(std::string_view key, int32_t value);
   bool setFloat(std::string_view key, float value);
   bool setText(std::string_view key, std::string_view value);
   bool set(std::string_view key, const StoreValue& value);
+  // Writes every key in one transaction: after a crash either all of them are on disk or none. A bad
+  // key or value refuses the whole batch. Otherwise as set().
+  bool setMany(std::initializer_list<StoreWrite> writes);
+  bool setMany(const std::vector<StoreWrite>& writes);
+
+  // Keys whose value in memory has not reached the disk yet (the file was locked), sorted.
+  std::vector<std::string> pendingKeys() const;
+  // One attempt, without waiting, to write the pending keys; true when none is left. Cheap when none is.
+  bool retryPending();
+  // Writes the pending keys, waiting up to StoreDef::busyTimeoutMs for the lock; true when none is left.
+  // Logs one error naming the keys still unsaved. The destructor calls it.
+  bool flush();
 
   // Every key with its type and value, sorted by key.
   std::vector<StoreEntry> list() const;
@@ -95,13 +120,24 @@ class Store {
   };
   using Map = std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>>;
 
+  enum class WriteResult { Saved, Waiting, Failed };
+
   Store() = default;
   const StoreValue* lookup(std::string_view key) const;
+  bool checkWrite(std::string_view key, const StoreValue& value) const;
+  bool write(const StoreWrite* first, size_t count);
+  // One transaction with the pending keys and `writes`; on failure `error` holds SQLite's message.
+  WriteResult commit(const StoreWrite* writes, size_t count, std::string& error);
+  void remember(std::string_view key, const StoreValue& value);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  int busyTimeoutMs_ = 1000;
+  int writeWaitMs_ = 0;
   Map values_;
+  std::vector<std::string> pending_;  // sorted, no duplicates
+  bool flushGaveUp_ = false;
 };
 
 // `$XDG_DATA_HOME/quorvane`, else `~/.local/share/quorvane`.

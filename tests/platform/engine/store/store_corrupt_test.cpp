@@ -70,11 +70,34 @@ void foreignSchema(const fs::path& file) {
   execSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('TotalCash', '42');");
 }
 
+// Our three columns, but no primary key: the upsert cannot work on it. Left in rollback-journal mode, so
+// switching it to WAL before the check would show in the moved file's bytes.
+void noPrimaryKey(const fs::path& file) {
+  execSql(file,
+          "CREATE TABLE kv(key TEXT NOT NULL, type INTEGER NOT NULL, value ANY) STRICT;"
+          "INSERT INTO kv VALUES('TotalCash', 1, 5000);");
+}
+
+void notStrict(const fs::path& file) {
+  execSql(file,
+          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value ANY);"
+          "INSERT INTO kv VALUES('TotalCash', 1, 5000);");
+}
+
+void otherColumnTypes(const fs::path& file) {
+  execSql(file,
+          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY) STRICT;"
+          "INSERT INTO kv VALUES('TotalCash', '1', 5000);");
+}
+
 const CorruptCase kCases[] = {
     {"garbage bytes", garbage},
     {"truncated database", truncatedDatabase},
     {"text file", textFile},
     {"table of another shape", foreignSchema},
+    {"kv without a primary key", noPrimaryKey},
+    {"kv not STRICT", notStrict},
+    {"kv with another column type", otherColumnTypes},
 };
 
 TEST(StoreCorrupt, BadFileIsMovedAsideAndAFreshStoreWorks) {
@@ -103,6 +126,7 @@ TEST(StoreCorrupt, BadFileIsMovedAsideAndAFreshStoreWorks) {
 
     int lines = 0;
     for (const engine::LogEntry& e : engine::LogSink::entries()) {
+      EXPECT_EQ(e.text.find('\n'), std::string::npos) << e.text;
       if (e.text.find(aside[0].string()) != std::string::npos) {
         ++lines;
         EXPECT_EQ(e.level, engine::LogLevel::Error);
