@@ -69,6 +69,7 @@ int LevelManager::clampLevel(int index) const {
 }
 
 void LevelManager::start() {
+  if (!requireRefs("start", {{"Player", Player}, {"MissionText", MissionText}})) return;
   world().time().setTargetFrameRate(40);
   if (!m_instance) {
     m_instance = this;
@@ -95,6 +96,7 @@ void LevelManager::start() {
 }
 
 void LevelManager::update() {
+  if (!requireRefs("update", {{"play", play}, {"Health", Health}, {"Killed", Killed}, {"Killed2", Killed2}})) return;
   if (bulletTxt) {
     if (const kit::KitWeapon* w = WeaponSystemControll::weaponInHand())
       bulletTxt->text = std::to_string(w->bulletsLeft) + "/" + std::to_string(w->ammo);
@@ -126,6 +128,10 @@ void LevelManager::update() {
 void LevelManager::LoadSpecificLevel(int /*unused*/) {
   Level* level = currentLevel();
   if (level == nullptr) return;
+  if (!requireRefs(
+          "LoadSpecificLevel",
+          {{"Player", Player}, {"Player_Postion", level->Player_Postion}, {"Level_Object", level->Level_Object}}))
+    return;
   engine::GameObject& player = *Player;
   player.transform().setPositionAndRotation(level->Player_Postion->transform().position(),
                                             level->Player_Postion->transform().rotation());
@@ -148,14 +154,25 @@ void LevelManager::setPanel(int n, bool active) {
     engine::logError("LevelManager: no panel " + std::to_string(n) + " in LevelPanels");
     return;
   }
-  LevelPanels[static_cast<size_t>(n)]->setActive(active);
+  if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(n)].get()) {
+    panel->setActive(active);
+  } else {
+    reportCallbackError(*this, "setPanel", "LevelPanels entry " + std::to_string(n) + " is not set; skipped");
+  }
 }
 
 void LevelManager::ChangeToSpecificPanel(int n) {
   m_CurrentPanel = n;
   if (n < 0 || n >= static_cast<int>(LevelPanels.size()))
     engine::logError("LevelManager: no panel " + std::to_string(n) + " in LevelPanels");
-  for (int i = 0; i < static_cast<int>(LevelPanels.size()); ++i) LevelPanels[static_cast<size_t>(i)]->setActive(i == n);
+  for (int i = 0; i < static_cast<int>(LevelPanels.size()); ++i) {
+    if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(i)].get()) {
+      panel->setActive(i == n);
+    } else {
+      reportCallbackError(*this, "ChangeToSpecificPanel",
+                          "LevelPanels entry " + std::to_string(i) + " is not set; skipped");
+    }
+  }
 }
 
 void LevelManager::showEndPanel(int n) {
@@ -166,6 +183,7 @@ void LevelManager::showEndPanel(int n) {
 }
 
 void LevelManager::LevelCompletedFun() {
+  if (!requireRefs("LevelCompletedFun", {{"TotalCash", TotalCash}, {"RateUsPanel", RateUsPanel}})) return;
   engine::log("Complete lvl");
   cancelInvoke("TimerFun");
   showEndPanel(kCompletedPanel);
@@ -181,15 +199,26 @@ void LevelManager::LevelCompletedFun() {
 }
 
 void LevelManager::PlayerDiedFun() {
+  ReviveAdController* revive = ReviveAdController::Instance();
+  if (!requireRefs("PlayerDiedFun", {{"RevivePanel", RevivePanel},
+                                     {"fpsMainPlayer of the revive controller",
+                                      revive == nullptr || static_cast<bool>(revive->fpsMainPlayer)}}))
+    return;
   world().time().setTimeScale(0.0f);
   RevivePanel->setActive(true);
-  if (ReviveAdController* revive = ReviveAdController::Instance()) revive->fpsMainPlayer->setActive(false);
+  if (revive != nullptr) revive->fpsMainPlayer->setActive(false);
   setPanel(kInPlayControls, false);
   m_state = MissionState::ReviveOffer;
 }
 
 void LevelManager::LevelFailedFun() {
-  if (ReviveAdController* revive = ReviveAdController::Instance()) revive->fpsMainPlayer->setActive(true);
+  ReviveAdController* revive = ReviveAdController::Instance();
+  if (!requireRefs("LevelFailedFun", {{"RevivePanel", RevivePanel},
+                                      {"RateUsPanel", RateUsPanel},
+                                      {"fpsMainPlayer of the revive controller",
+                                       revive == nullptr || static_cast<bool>(revive->fpsMainPlayer)}}))
+    return;
+  if (revive != nullptr) revive->fpsMainPlayer->setActive(true);
   RevivePanel->setActive(false);
   ++counting;
   cancelInvoke("TimerFun");
@@ -264,6 +293,7 @@ void LevelManager::FreeCoinsAdBtnFun() { FreeCoinButton->setActive(true); }
 void LevelManager::backPanelButton() { FreeCoinButton->setActive(false); }
 
 void LevelManager::TimerFun() {
+  if (!requireRefs("TimerFun", {{"TimerText", TimerText}, {"TotalTime", TotalTime}})) return;
   ++Timer;
   const std::string t = std::to_string(Timer);
   TimerText->text = t;

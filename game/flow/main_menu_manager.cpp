@@ -89,6 +89,11 @@ int MainMenuManager::gunPrice(int index) {
 MainMenuManager* MainMenuManager::Instance() { return engine::findCached(instance); }
 
 void MainMenuManager::start() {
+  if (!requireRefs("start", {{"SettingAudioSlider", SettingAudioSlider},
+                             {"SettingAudioText", SettingAudioText},
+                             {"SettingSensSlider", SettingSensSlider},
+                             {"SettingSensText", SettingSensText}}))
+    return;
   if (!instance) instance = this;
   world().time().setTimeScale(1.0f);
   Prefs::setInt(keys::gunKey(0), 1);
@@ -113,6 +118,8 @@ void MainMenuManager::ChangeToSpecific(int n) {
                      std::to_string(Panels.size()) + "); the menu stays where it is");
     return;
   }
+  if (!requireRefs("ChangeToSpecific", {{"BuyBtn", BuyBtn}, {"SelectButton", SelectButton}, {"NextBtn", NextBtn}}))
+    return;
   m_currentPanel = n;
   BuyBtn->setActive(false);
   SelectButton->setActive(false);
@@ -131,6 +138,7 @@ void MainMenuManager::WeaponBtnFun() {
 }
 
 void MainMenuManager::MainPlayFun() {
+  if (!requireRefs("MainPlayFun", {{"Bars", Bars}})) return;
   Bars->setActive(true);
   MissionBtnFun();
   ChangeToSpecific(kMissionPanel);
@@ -157,6 +165,7 @@ void MainMenuManager::MissionBtnFun() {
 }
 
 void MainMenuManager::MissionSpecificButtonCode(int n) {
+  if (!requireRefs("MissionSpecificButtonCode", {{"LoadingScreen", LoadingScreen}})) return;
   MissionSelect = n;
   Prefs::setInt(keys::kSelectedLevel, n);
   Prefs::setInt(keys::kGameMode, keys::kModeMission);
@@ -164,6 +173,7 @@ void MainMenuManager::MissionSpecificButtonCode(int n) {
 }
 
 void MainMenuManager::NextButtonFun() {
+  if (!requireRefs("NextButtonFun", {{"LoadingScreen", LoadingScreen}})) return;
   if (m_currentPanel == kModePanel) {
     if (ModeChoosed == 1) MissionBtnFun();
     if (ModeChoosed == 2) LoadSurvivalFun();
@@ -178,6 +188,7 @@ void MainMenuManager::NextButtonFun() {
 }
 
 void MainMenuManager::BackBtnFun() {
+  if (!requireRefs("BackBtnFun", {{"QuitPanel", QuitPanel}, {"Bars", Bars}})) return;
   if (m_currentPanel == kHomePanel) QuitPanel->setActive(true);
   if (m_currentPanel == kHomePanel || m_currentPanel == kModePanel) {
     ChangeToSpecific(kMissionPanel);
@@ -191,6 +202,8 @@ void MainMenuManager::BackBtnFun() {
 }
 
 void MainMenuManager::ShowClickedGun(int n) {
+  if (!requireRefs("ShowClickedGun", {{"SelectButton", SelectButton}, {"BuyBtn", BuyBtn}, {"GunPrice", GunPrice}}))
+    return;
   GunChoosed = n;
   for (int i = 0; i < static_cast<int>(GunsStatus.size()); ++i)
     if (engine::GameObject* g = item(GunsStatus, i, "GunsStatus")) g->setActive(i == n);
@@ -232,6 +245,9 @@ void MainMenuManager::buyVideobuyReward() {
 }
 
 void MainMenuManager::AudioListenerValue() {
+  if (!requireRefs("AudioListenerValue",
+                   {{"SettingAudioSlider", SettingAudioSlider}, {"SettingAudioText", SettingAudioText}}))
+    return;
   const float v = SettingAudioSlider->value();
   SettingAudioText->text = numberText(v);
   engine::AudioListener::setVolume(v / 100.0f);
@@ -239,6 +255,9 @@ void MainMenuManager::AudioListenerValue() {
 }
 
 void MainMenuManager::SensListenerValue() {
+  if (!requireRefs("SensListenerValue",
+                   {{"SettingSensSlider", SettingSensSlider}, {"SettingSensText", SettingSensText}}))
+    return;
   const float v = SettingSensSlider->value();
   SettingSensText->text = numberText(v);
   Prefs::setFloat(keys::kSensitivity, v);
@@ -251,6 +270,7 @@ void MainMenuManager::RateUsFun() {
 }
 
 void MainMenuManager::LoadSurvivalFun() {
+  if (!requireRefs("LoadSurvivalFun", {{"LoadingScreen", LoadingScreen}})) return;
   Prefs::setInt(keys::kGameMode, keys::kModeSurvival);
   loadGameplay();
 }

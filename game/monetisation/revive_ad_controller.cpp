@@ -34,8 +34,19 @@ void ReviveAdController::Adbutton() {
 }
 
 void ReviveAdController::watchVideotoRevive() {
+  LevelManager* mission = gameObject().getComponent<LevelManager>();
+  if (mission != nullptr) {
+    const auto& panels = mission->LevelPanels;
+    const bool controls =
+        panels.size() <= LevelManager::kInPlayControls || static_cast<bool>(panels[LevelManager::kInPlayControls]);
+    if (!requireRefs("watchVideotoRevive", {{"play of the mission controller", mission->play},
+                                            {"RevivePanel of the mission controller", mission->RevivePanel},
+                                            {"in-play controls of the mission controller", controls},
+                                            {"fpsMainPlayer", fpsMainPlayer}}))
+      return;
+  }
   world().time().setTimeScale(1.0f);
-  if (LevelManager* mission = gameObject().getComponent<LevelManager>()) {
+  if (mission != nullptr) {
     mission->play->hitPoints = kReviveHitPoints;
     mission->RevivePanel->setActive(false);
     if (mission->LevelPanels.size() > LevelManager::kInPlayControls)

@@ -38,17 +38,25 @@ void videoPopup::onEnable() {
 }
 
 void videoPopup::congrats() {
+  if (!requireRefs("congrats",
+                   {{"heading_Dialouge", heading_Dialouge}, {"description_Dialouge", description_Dialouge}}))
+    return;
   heading_Dialouge->text = "Congrats";
   description_Dialouge->text = "100 Coins Rewarded Succesfully!";
   engine::Prefs::setInt(keys::kTotalCash, engine::Prefs::getInt(keys::kTotalCash) + 100);
 }
 
 void videoPopup::adNotComplt() {
+  if (!requireRefs("adNotComplt",
+                   {{"heading_Dialouge", heading_Dialouge}, {"description_Dialouge", description_Dialouge}}))
+    return;
   heading_Dialouge->text = "Try Again";
   description_Dialouge->text = "Please Complete The Video To Get Your Reward";
 }
 
 void videoPopup::adFaild() {
+  if (!requireRefs("adFaild", {{"heading_Dialouge", heading_Dialouge}, {"description_Dialouge", description_Dialouge}}))
+    return;
   heading_Dialouge->text = "Failed";
   description_Dialouge->text = "Video Is Not Available Please Try Again Later Thanks!";
 }

@@ -28,6 +28,22 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+bool Component::noteCallbackError(const char* callback) const {
+  for (const std::string& c : reportedCallbacks_)
+    if (c == callback) return false;
+  reportedCallbacks_.emplace_back(callback);
+  return true;
+}
+
+bool Component::requireRefs(const char* callback, std::initializer_list<RefCheck> refs) const {
+  std::string missing;
+  for (const RefCheck& r : refs)
+    if (!r.present) missing += (missing.empty() ? "" : ", ") + std::string(r.name);
+  if (missing.empty()) return true;
+  reportCallbackError(*this, callback, "missing " + missing + "; skipped");
+  return false;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && owner_->activeInHierarchy() && !owner_->destroyPending();
 }

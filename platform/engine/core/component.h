@@ -17,6 +17,7 @@
 // object is inactive and fire once it is active again (a due single call is kept, not dropped).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ class Collider;
 class GameObject;
 class Transform;
 class World;
+
+// One named reference for Component::requireRefs: {"Health", Health}.
+struct RefCheck {
+  template <class R>
+  RefCheck(const char* field, const R& ref) : name(field), present(static_cast<bool>(ref)) {}
+  const char* name;
+  bool present;
+};
 
 class Component : public Object {
  public:
@@ -63,6 +72,14 @@ class Component : public Object {
   bool isInvoking() const;
   // Calls a method of this class by name now, with an argument of the kind it takes.
   bool callMethod(std::string_view name, const MethodArg& arg = {});
+
+  // The first line of a callback that needs scene references: true when every one is set. Otherwise
+  // the missing ones are logged (once for this component and callback) and the callback returns before
+  // doing any of its work, so a scene error never leaves it half done:
+  //   if (!requireRefs("update", {{"play", play}, {"Health", Health}})) return;
+  bool requireRefs(const char* callback, std::initializer_list<RefCheck> refs) const;
+  // Records that `callback` reported an error; false when it already had (the error is not logged again).
+  bool noteCallbackError(const char* callback) const;
 
   // --- Timed routines (coroutines owned by this component). ---
   // Runs the routine at once up to its first wait. Fails (empty handle, error line) on an
@@ -106,6 +123,7 @@ class Component : public Object {
   // One (method name, first entry) per name with calls pending; bounded by the class's method table.
   std::vector<std::pair<std::string_view, uint32_t>> invokeNames_;
   std::vector<std::pair<uint32_t, uint32_t>> routines_;  // (index, generation) in the runner
+  mutable std::vector<std::string> reportedCallbacks_;   // callbacks whose error has been logged
 };
 
 }  // namespace engine

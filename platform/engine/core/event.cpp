@@ -56,17 +56,15 @@ void Event::invoke(const MethodArg& value) {
   for (const BoundCall& b : bindings) {
     Component* c = b.target.get();
     if (c == nullptr) continue;
-    try {
-      b.entry->call(*c, b.passValue ? value : b.constant);
-    } catch (const std::exception& e) {
-      reportCallbackError(*c, b.entry->name.c_str(), e.what());
-    }
+    guarded(*c, b.entry->name.c_str(), [&] { b.entry->call(*c, b.passValue ? value : b.constant); });
   }
   for (const auto& l : listeners) {
     try {
       l.second();
     } catch (const std::exception& e) {
       logError(std::string("event listener: ") + e.what());
+    } catch (...) {
+      logError("event listener: unknown exception");
     }
   }
 }

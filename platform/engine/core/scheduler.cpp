@@ -145,11 +145,7 @@ void Scheduler::fire(uint32_t index, double gameTime) {
     e.held = false;  // the caller has taken its item out already
     kill(index);
   }
-  try {
-    method->call(*owner, MethodArg{});
-  } catch (const std::exception& ex) {
-    reportCallbackError(*owner, method->name.c_str(), ex.what());
-  }
+  guarded(*owner, method->name.c_str(), [&] { method->call(*owner, MethodArg{}); });
 }
 
 void Scheduler::runDue(double gameTime, bool timeAdvanced) {

@@ -14,21 +14,10 @@ World*& currentWorld() {
 }
 }  // namespace
 
-void reportCallbackError(const Component& c, const char* callback, const char* what) {
+bool reportCallbackError(const Component& c, const char* callback, const std::string& what) {
+  if (!c.noteCallbackError(callback)) return false;
   logError(std::string(c.typeName()) + "." + callback + " on '" + c.gameObject().name + "': " + what);
-}
-
-// Runs one component callback; an exception (a missing scene reference, a failed lookup) is logged
-// against the component and the callback is abandoned, as a scene error should be.
-template <class F>
-static void guarded(Component& c, const char* callback, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    reportCallbackError(c, callback, e.what());
-  } catch (...) {
-    reportCallbackError(c, callback, "unknown exception");
-  }
+  return true;
 }
 
 // ---------------------------------------------------------------- SceneManager

@@ -7,6 +7,7 @@
 // lateUpdate; systems' draw phase; deferred destroys.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +27,25 @@
 
 namespace engine {
 
-// Logs an exception that escaped a component's callback, naming the class, callback and object.
-void reportCallbackError(const Component& c, const char* callback, const char* what);
+// Logs an error of a component's callback (an exception that escaped it, references it found missing),
+// naming the class, callback and object. Once per component and callback: a broken scene that fails
+// every frame logs one line, not one a frame. True when this call wrote the line.
+bool reportCallbackError(const Component& c, const char* callback, const std::string& what);
+
+// Runs one component callback; an exception (a missing scene reference, a failed lookup, anything thrown)
+// is logged against the component and the callback is abandoned, as a scene error should be. Every
+// place that calls into components (the frame's callbacks, named calls, bound events, triggers, pointer
+// handlers) goes through it, so none of them can end the frame loop.
+template <class F>
+void guarded(const Component& c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    reportCallbackError(c, callback, e.what());
+  } catch (...) {
+    reportCallbackError(c, callback, "unknown exception");
+  }
+}
 
 struct WorldDef {
   int targetFrameRate = 60;  // headless frames step 1 / this

@@ -67,7 +67,7 @@ void PhysicsSystem::onPhysics(World& world) {
       // Checked per call: an earlier receiver may have switched either side off.
       Collider* other = colliderOf(e.other);
       if (!other || !other->isActiveAndEnabled() || !trigger->isActiveAndEnabled()) break;
-      if (r->isActiveAndEnabled()) r->onTriggerEnter(*other);
+      if (r->isActiveAndEnabled()) guarded(*r, "onTriggerEnter", [&] { r->onTriggerEnter(*other); });
     }
   }
 }

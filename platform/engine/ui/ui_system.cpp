@@ -324,7 +324,7 @@ void UiSystem::notifyPointerDown(GameObject& pressed, GameObject* selectable, gl
     if (handlers.empty()) continue;
     for (const Ref<Component>& h : handlers)
       if (Component* c = h.get(); c != nullptr && c->isActiveAndEnabled())
-        dynamic_cast<PointerDownHandler*>(c)->onPointerDown(event);
+        guarded(*c, "onPointerDown", [&] { dynamic_cast<PointerDownHandler*>(c)->onPointerDown(event); });
     return;
   }
 }

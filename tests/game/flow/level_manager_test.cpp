@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -210,6 +211,54 @@ TEST_F(MissionTest, AScenewithoutLevelsLogsAndKeepsRunning) {
   EXPECT_EQ(lm->m_killed, 1);
   EXPECT_EQ(completions(), 0);
   EXPECT_EQ(timer(), "5");
+}
+
+// A scene field left empty is a scene error. The callback that needs it checks it first and does none of
+// its work (no payout without its panel, no stopped time without the revive offer), logging the gap once
+// however often it runs.
+TEST_F(MissionTest, ACallbackMissingASceneReferenceDoesNoneOfItsWorkAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(LevelManager&)> clear;
+    std::function<void(LevelManager&)> call;
+    const char* callback;
+    const char* missing;
+  };
+  const std::vector<Case> cases = {
+      {"update without Killed2", [](LevelManager& m) { m.Killed2 = nullptr; }, [](LevelManager&) {}, "update",
+       "Killed2"},
+      {"completion without the rate-us panel", [](LevelManager& m) { m.RateUsPanel = nullptr; },
+       [](LevelManager& m) { m.LevelCompletedFun(); }, "LevelCompletedFun", "RateUsPanel"},
+      {"death without the revive panel", [](LevelManager& m) { m.RevivePanel = nullptr; },
+       [](LevelManager& m) { m.PlayerDiedFun(); }, "PlayerDiedFun", "RevivePanel"},
+      {"timer without its end-panel text", [](LevelManager& m) { m.TotalTime = nullptr; }, [](LevelManager&) {},
+       "TimerFun", "TotalTime"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogSink::clear();
+    Prefs::resetInMemory();
+    open();
+    seconds(1.05);
+    const std::string before = panels();
+    const int timerBefore = lm->Timer;
+    player->hitPoints = 40.0f;  // the health bar would follow, and both warnings would sound
+    c.clear(*lm);
+    for (int i = 0; i < 3; ++i) c.call(*lm);
+    seconds(2.0);
+    EXPECT_EQ(LogSink::count("LevelManager." + std::string(c.callback) + " on '" + lm->gameObject().name +
+                             "': missing " + c.missing + "; skipped"),
+              1);
+    EXPECT_EQ(panels(), before);
+    EXPECT_EQ(cash(), 0);
+    EXPECT_EQ(Prefs::getInt(keys::kLevelUnlocked), 0);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);
+    if (std::string(c.name).starts_with("update")) {
+      EXPECT_EQ(lm->Health->value(), 100.0f);
+      EXPECT_FALSE(lm->m_hurtSoundPlayed);
+    }
+    if (std::string(c.name).starts_with("timer")) EXPECT_EQ(lm->Timer, timerBefore);
+  }
 }
 
 TEST_F(MissionTest, MoreDeathsThanTheEnemyCountDriveItBelowZeroAndTheLevelNeverCompletes) {

@@ -170,26 +170,76 @@ struct UsesMissingField : engine::Component {
  public:
   engine::Ref<engine::GameObject> target;  // never set: a scene error
   int updates = 0;
+  int lateUpdates = 0;
+  int calls = 0;
   void update() override {
     ++updates;
     target->setActive(true);
   }
+  void lateUpdate() override {
+    ++lateUpdates;
+    throw 42;  // not a std::exception
+  }
+  void Scheduled() {
+    ++calls;
+    throw 7;
+  }
 };
 const engine::MethodTable& UsesMissingField::staticMethods() {
-  static const engine::MethodTable t(&engine::Component::staticMethods());
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).method("Scheduled", &UsesMissingField::Scheduled);
   return t;
 }
 
-TEST(Lifecycle, AMissingSceneReferenceIsLoggedAndTheFrameGoesOn) {
+// A broken scene fails every frame; it logs one line per component and callback, not one a frame, and
+// whatever a named call or a bound event throws is caught like the frame's own callbacks.
+TEST(Lifecycle, AMissingSceneReferenceIsLoggedOncePerComponentAndCallbackAndTheFrameGoesOn) {
+  engine::LogSink::setEcho(false);
+  engine::LogSink::clear();
+  engine::World world({40});
+  auto& a = world.createObject("broken").addComponent<UsesMissingField>();
+  auto& b = world.createObject("other").addComponent<UsesMissingField>();
+  world.step();
+  ASSERT_TRUE(a.invokeRepeating("Scheduled", 0.0f, 0.025f));
+  engine::Event clicked;
+  ASSERT_TRUE(clicked.bind(b, "Scheduled").ok);
+  for (int i = 0; i < 4; ++i) {
+    world.step();
+    clicked.invoke();
+  }
+  EXPECT_EQ(a.updates, 5);
+  EXPECT_EQ(a.lateUpdates, 5);
+  EXPECT_GE(a.calls, 4);
+  EXPECT_EQ(b.calls, 4);
+  const std::string missing = "missing reference: an object field is not set or its target was destroyed";
+  const struct {
+    std::string line;
+    int count;
+  } expected[] = {
+      {"UsesMissingField.update on 'broken': " + missing, 1},
+      {"UsesMissingField.update on 'other': " + missing, 1},
+      {"UsesMissingField.lateUpdate on 'broken': unknown exception", 1},
+      {"UsesMissingField.lateUpdate on 'other': unknown exception", 1},
+      {"UsesMissingField.Scheduled on 'broken': unknown exception", 1},
+      {"UsesMissingField.Scheduled on 'other': unknown exception", 1},
+  };
+  for (const auto& e : expected) EXPECT_EQ(engine::LogSink::count(e.line), e.count) << e.line;
+}
+
+// The guard for a callback's first line: nothing of the callback runs, and the gap is logged once.
+TEST(Lifecycle, RequireRefsNamesTheMissingReferencesOnce) {
   engine::LogSink::setEcho(false);
   engine::LogSink::clear();
   engine::World world({40});
   auto& c = world.createObject("broken").addComponent<UsesMissingField>();
-  world.runFrames(3);
-  EXPECT_EQ(c.updates, 3);
-  EXPECT_EQ(engine::LogSink::count("UsesMissingField.update on 'broken': missing reference: an object field is not "
-                                   "set or its target was destroyed"),
-            3);
+  engine::Ref<engine::GameObject> present = &c.gameObject();
+  engine::Ref<engine::GameObject> absent;
+  EXPECT_TRUE(c.requireRefs("update", {{"present", present}}));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(c.requireRefs("update", {{"present", present}, {"a", absent}, {"b", absent}}));
+  EXPECT_FALSE(c.requireRefs("start", {{"a", absent}}));
+  EXPECT_EQ(engine::LogSink::count("UsesMissingField.update on 'broken': missing a, b; skipped"), 1);
+  EXPECT_EQ(engine::LogSink::count("UsesMissingField.start on 'broken': missing a; skipped"), 1);
 }
 
 }  // namespace
