@@ -1,8 +1,10 @@
-// The player's cash ("TotalCash"): additions that stop at the 32-bit limits instead of wrapping.
+// The player's cash ("TotalCash"): additions that stop at the 32-bit limits instead of wrapping, a tampered
+// negative balance that counts and shows as 0, and a mission's payout written with its unlock at once.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace game {
 
@@ -15,7 +17,18 @@ constexpr int32_t saturatingAdd(int32_t balance, int32_t amount) {
   return static_cast<int32_t>(sum);
 }
 
-// "TotalCash" := saturatingAdd("TotalCash", amount), written at once. Returns the new balance.
+// The stored "TotalCash", or 0 when it is negative (only a tampered store holds that; the stored value is
+// left as it is until the cash changes).
+int32_t cashBalance();
+// cashBalance() as the cash texts show it.
+std::string cashText();
+
+// "TotalCash" := saturatingAdd(cashBalance(), amount), written at once. Returns the new balance.
 int32_t addCash(int32_t amount);
+
+// A completed mission's reward: `amount` added and, when `level` is at least "LevelUnlocked", mission
+// `level` + 1 unlocked, in one transaction so that a crash never keeps one without the other. Returns the
+// new balance.
+int32_t payMissionCompletion(int level, int32_t amount);
 
 }  // namespace game

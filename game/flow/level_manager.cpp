@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/flow/cash.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
@@ -189,10 +190,7 @@ void LevelManager::LevelCompletedFun() {
   showEndPanel(kCompletedPanel);
   // The clamped index stands for "SelectedLevel", so a tampered value never unlocks past the levels.
   const int selected = clampLevel(Prefs::getInt(keys::kSelectedLevel));
-  if (selected >= Prefs::getInt(keys::kLevelUnlocked)) Prefs::setInt(keys::kLevelUnlocked, selected + 1);
-  const int cash = Prefs::getInt(keys::kTotalCash) + kCompletionCash;
-  Prefs::setInt(keys::kTotalCash, cash);
-  TotalCash->text = std::to_string(cash);
+  TotalCash->text = std::to_string(payMissionCompletion(selected, kCompletionCash));
   RateUsPanel->setActive(true);
   m_state = MissionState::Completed;
   invoke("showInter", kInterstitialDelay);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/flow/cash.h"
 #include "game/flow/prefs_keys.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
@@ -110,7 +111,7 @@ void MainMenuManager::start() {
   GunChoosed = -1;
 }
 
-void MainMenuManager::update() { TotalText->text = std::to_string(Prefs::getInt(keys::kTotalCash)); }
+void MainMenuManager::update() { TotalText->text = cashText(); }
 
 void MainMenuManager::ChangeToSpecific(int n) {
   if (n < 0 || n >= static_cast<int>(Panels.size())) {
@@ -225,10 +226,10 @@ void MainMenuManager::BuyGunButton() {
   const int g = GunChoosed;
   const int price = gunPrice(g);
   if (price <= 0) return;
-  const int cash = Prefs::getInt(keys::kTotalCash);
+  const int cash = cashBalance();
   if (cash < price) return;
-  Prefs::setInt(keys::kTotalCash, cash - price);
-  Prefs::setInt(keys::gunKey(g), 1);
+  // The price and the gun in one transaction: a crash never takes the cash without giving the gun.
+  Prefs::setMany({{keys::kTotalCash, cash - price}, {keys::gunKey(g), 1}});
   SelectGunButton();
 }
 

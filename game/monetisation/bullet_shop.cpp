@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/flow/cash.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/weapon_system_controll.h"
@@ -41,7 +42,7 @@ void BulletShop::start() {
 }
 
 void BulletShop::update() {
-  if (engine::Text* cash = totalCashText.get()) cash->text = std::to_string(Prefs::getInt(keys::kTotalCash));
+  if (engine::Text* cash = totalCashText.get()) cash->text = cashText();
   if (engine::GameObject* grenadeObject = frageGernade.get()) {
     const kit::KitWeapon* grenade = grenadeObject->getComponent<kit::KitWeapon>();
     const int grenades = grenade != nullptr ? grenade->ammo : 0;
@@ -62,7 +63,7 @@ void BulletShop::reloadThroughCashFun() {
   engine::log("I0000000000nterecting");
   kit::KitWeapon* weapon = WeaponSystemControll::weaponInHand();
   if (weapon == nullptr) return;
-  const int cash = Prefs::getInt(keys::kTotalCash);
+  const int cash = cashBalance();
   if (cash < kReloadPrice) {
     if (engine::GameObject* panel = reloadTheGun.get()) panel->setActive(true);
     engine::log("Emty");
@@ -85,7 +86,7 @@ void BulletShop::reloadBullets() {
   kit::KitWeapon* weapon = WeaponSystemControll::weaponInHand();
   if (weapon == nullptr) return;
   weapon->ammo += kReloadRounds;
-  Prefs::setInt(keys::kTotalCash, Prefs::getInt(keys::kTotalCash) + kVideoCash);
+  addCash(kVideoCash);
   if (engine::GameObject* panel = reloadTheGun.get()) panel->setActive(false);
 }
 

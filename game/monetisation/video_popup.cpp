@@ -1,6 +1,7 @@
 // The video result dialog.
 #include "game/monetisation/video_popup.h"
 
+#include "game/flow/cash.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/reward_dispatch.h"
@@ -43,7 +44,7 @@ void videoPopup::congrats() {
     return;
   heading_Dialouge->text = "Congrats";
   description_Dialouge->text = "100 Coins Rewarded Succesfully!";
-  engine::Prefs::setInt(keys::kTotalCash, engine::Prefs::getInt(keys::kTotalCash) + 100);
+  addCash(100);
 }
 
 void videoPopup::adNotComplt() {

@@ -40,14 +40,34 @@ int WeaponSystemControll::positionOf(int menuGun, const char* what) const {
   return GunsIndexs[static_cast<size_t>(menuGun)];
 }
 
+int WeaponSystemControll::chosenGun() {
+  const int stored = engine::Prefs::getInt(keys::kSelectedGun);
+  const int guns = static_cast<int>(GunsIndexs.size());
+  if (guns == 0 || (stored >= 0 && stored < guns)) return stored;
+  // A tampered store: carry an owned gun (the first, else gun 0) rather than leave the player unarmed.
+  int fallback = 0;
+  for (int i = 0; i < guns; ++i) {
+    if (engine::Prefs::getInt(keys::gunKey(i)) == 1) {
+      fallback = i;
+      break;
+    }
+  }
+  if (!warnedSelectedGun_) {
+    engine::logWarning("WeaponSystemControll: SelectedGun " + std::to_string(stored) + " is outside guns 0.." +
+                       std::to_string(guns - 1) + "; carrying gun " + std::to_string(fallback));
+    warnedSelectedGun_ = true;
+  }
+  return fallback;
+}
+
 void WeaponSystemControll::AllGunsOn() {
   for (int i = 0; i < static_cast<int>(GunsIndexs.size()); ++i)
     if (engine::Prefs::getInt(keys::gunKey(i)) == 1) ActivayeSpecificGun(GunsIndexs[static_cast<size_t>(i)]);
   // The chosen gun is carried even when its "Gun" key says it is not owned.
-  const int chosen = positionOf(engine::Prefs::getInt(keys::kSelectedGun), "SelectedGun");
+  const int chosen = positionOf(chosenGun(), "SelectedGun");
   if (chosen < 0) return;
   ActivayeSpecificGun(chosen);
-  const int selected = positionOf(engine::Prefs::getInt(keys::kSelectedGun), "SelectedGun");
+  const int selected = positionOf(chosenGun(), "SelectedGun");
   if (selected < 0 || WeaponScript->weaponAt(selected) == nullptr) return;
   // The routine belongs to the gun set: it switches the player's hands to the chosen gun.
   startRoutine(WeaponScript->selectWeapon(selected, true, false), "selectWeapon");

@@ -44,6 +44,10 @@ class WeaponSystemControll : public engine::Component {
  private:
   // The holder position of menu gun `menuGun`, or -1 (with an error line) when `menuGun` has no entry.
   int positionOf(int menuGun, const char* what) const;
+  // "SelectedGun", or an owned gun (with one warning) when the stored index is not one of the menu guns.
+  int chosenGun();
+
+  bool warnedSelectedGun_ = false;
 };
 
 }  // namespace game

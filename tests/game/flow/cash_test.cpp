@@ -34,3 +34,42 @@ TEST(Cash, AddCashWritesTheSaturatedBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Prefs;
+namespace keys = game::keys;
+
+TEST(Cash, ANegativeBalanceCountsAsZeroAndIsLeftAloneUntilTheCashChanges) {
+  Prefs::resetInMemory();
+  Prefs::setInt(keys::kTotalCash, -500);
+  EXPECT_EQ(game::cashBalance(), 0);
+  EXPECT_EQ(game::cashText(), "0");
+  EXPECT_EQ(Prefs::getInt(keys::kTotalCash), -500);
+  EXPECT_EQ(game::addCash(100), 100);
+  EXPECT_EQ(Prefs::getInt(keys::kTotalCash), 100);
+}
+
+TEST(Cash, AMissionPayoutUnlocksTheNextMissionOnlyFromTheNewestOne) {
+  const struct {
+    const char* name;
+    int unlocked, level, cash;
+    int unlockedAfter, cashAfter;
+  } cases[] = {
+      {"newest", 3, 3, 50, 4, 250},
+      {"past_the_newest", 3, 5, 0, 6, 200},
+      {"replay", 7, 3, 1000, 7, 1200},
+      {"near_the_top", 0, 0, kMax - 1, 1, kMax},
+      {"negative_balance", 0, 0, -300, 1, 200},
+  };
+  for (const auto& c : cases) {
+    Prefs::resetInMemory();
+    Prefs::setInt(keys::kLevelUnlocked, c.unlocked);
+    Prefs::setInt(keys::kTotalCash, c.cash);
+    EXPECT_EQ(game::payMissionCompletion(c.level, 200), c.cashAfter) << c.name;
+    EXPECT_EQ(Prefs::getInt(keys::kLevelUnlocked), c.unlockedAfter) << c.name;
+    EXPECT_EQ(Prefs::getInt(keys::kTotalCash), c.cashAfter) << c.name;
+  }
+}
+
+}  // namespace

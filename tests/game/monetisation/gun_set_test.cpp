@@ -1,7 +1,9 @@
-// The in-game gun set: owned guns carried and the chosen gun in hand one second after the scene starts, out of
-// range choices left undone, and the game's access to the weapon in hand.
+// The in-game gun set: owned guns carried and the chosen gun in hand one second after the scene starts, an out of
+// range choice (a tampered store) replaced by an owned gun with a warning, and the game's access to the weapon in
+// hand.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -48,6 +50,7 @@ struct OwnershipCase {
   int selectedGun;
   std::set<int> carried;  // holder positions
   int inHand;             // holder position; -1 for none
+  int fallback = -1;      // the menu gun carried instead of an out-of-range choice
 };
 std::ostream& operator<<(std::ostream& os, const OwnershipCase& c) { return os << c.name; }
 
@@ -62,10 +65,11 @@ TEST_P(GunOwnership, OwnedGunsAreCarriedAndTheChosenOneIsCarriedAndSelected) {
   EXPECT_EQ(carried(), c.carried) << c.name;
   EXPECT_EQ(holder->currentWeapon, c.inHand) << c.name;
   const bool outOfRange = c.selectedGun < 0 || c.selectedGun >= static_cast<int>(kGunsIndexs.size());
-  EXPECT_EQ(LogSink::contains("WeaponSystemControll: SelectedGun " + std::to_string(c.selectedGun) +
-                              " is not one of the 5 menu guns"),
-            outOfRange)
+  EXPECT_EQ(LogSink::count("WeaponSystemControll: SelectedGun " + std::to_string(c.selectedGun) +
+                           " is outside guns 0..4; carrying gun " + std::to_string(c.fallback)),
+            outOfRange ? 1 : 0)
       << c.name;
+  EXPECT_EQ(Prefs::getInt(keys::kSelectedGun), c.selectedGun) << "the stored choice is left as it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         OwnershipCase{"chosen_gun_three_not_owned", {1, 1, 5, 0, 0}, 3, {3, 0, 1}, 1},
         OwnershipCase{"every_gun_owned_the_last_chosen", {1, 1, 1, 1, 1}, 4, {3, 0, 5, 1, 7}, 7},
         OwnershipCase{"nothing_stored_at_all", {}, 0, {3}, 3},
-        OwnershipCase{"chosen_gun_past_the_list", {1, 1}, 5, {3, 0}, -1},
-        OwnershipCase{"negative_chosen_gun", {1}, -1, {3}, -1}),
+        // Out of range: the first owned gun instead (gun 0 when none is), so the match can still be won.
+        OwnershipCase{"chosen_gun_past_the_list", {1, 1}, 5, {3, 0}, 3, 0},
+        OwnershipCase{"chosen_gun_seven_gun_one_owned", {0, 1}, 7, {0}, 0, 1},
+        OwnershipCase{"negative_chosen_gun", {1}, -1, {3}, 3, 0},
+        OwnershipCase{"chosen_gun_int_max", {0, 0, 0, 1}, std::numeric_limits<int>::max(), {1}, 1, 3},
+        OwnershipCase{"chosen_gun_int_min_nothing_owned", {}, std::numeric_limits<int>::min(), {3}, 3, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GunSetTest, AnEntryPastTheHoldersOrderIsLoggedAndTheOtherGunsStillCome) {
