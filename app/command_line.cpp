@@ -88,7 +88,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   double runSeconds = 0.0;
   int64_t frames = 0;
   uint64_t seed = 0;
-  std::string dataDir, contentDir, settingsFile, reportPath, screenshot;
+  std::string dataDir, contentDir, levelFile, settingsFile, reportPath, screenshot;
   CLI::App* play = cli.add_subcommand("play", "Play the game, in a window or headless");
   play->add_flag("--headless", run.headless, "Run without a window (fixed 1/target-fps steps)");
   auto* secondsOpt = play->add_option("--seconds", runSeconds, "Headless: run this many seconds (default 10)")
@@ -101,6 +101,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   play->add_option("--data-dir", dataDir, "Folder of the saved progress (default: the user's data folder)")
       ->check(kPathGiven);
   play->add_option("--content-dir", contentDir, "Folder of the game's data files (default: found by itself)")
+      ->check(kPathGiven);
+  play->add_option("--level-file", levelFile, "Play this mission file (checked first) in the --level slot")
       ->check(kPathGiven);
   play->add_option("--settings", settingsFile, "Settings file (default: the user's config folder)")->check(kPathGiven);
   play->add_option("--set", run.overrides, "Override a setting: key=value (repeatable)");
@@ -119,6 +121,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   prefs->add_option("args", out.prefsArgs, "KEY, or KEY int|float|text VALUE");
   std::string prefsDataDir;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of the saved progress (default: the user's data folder)")
+      ->check(kPathGiven);
+
+  std::string levelsAction;
+  CLI::App* levels = cli.add_subcommand("levels", "Check level content: levels check [FILE...]");
+  levels->add_option("action", levelsAction, "check")->required()->check(oneOf({"check"}));
+  levels->add_option("files", out.levelFiles, "Mission files (default: every shipped content file)");
+  std::string levelsContentDir;
+  levels->add_option("--content-dir", levelsContentDir, "Folder of the game's data files (default: found by itself)")
       ->check(kPathGiven);
 
   try {
@@ -149,6 +159,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return out;
   };
 
+  if (*levels) {
+    out.command = CommandLine::Command::LevelsCheck;
+    out.run.contentDir = levelsContentDir;
+    return out;
+  }
   if (*prefs) {
     out.command = CommandLine::Command::Prefs;
     out.prefsDataDir = prefsDataDir;
@@ -160,11 +175,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (*seedOpt) run.seed = seed;
   run.dataDir = dataDir;
   run.contentDir = contentDir;
+  run.levelFile = levelFile;
   run.settingsFile = settingsFile;
   run.reportPath = reportPath;
   run.screenshotPath = screenshot;
   if (!run.headless && (run.seconds || run.frames)) return refuse("--seconds and --frames need --headless");
+  if (!run.levelFile.empty() && run.mode.empty()) run.mode = "mission";
   if (run.mode != "mission" && play->count("--level") > 0) return refuse("--level needs --mode mission");
+  if (run.mode != "mission" && !run.levelFile.empty())
+    return refuse("--level-file plays a mission, not --mode " + run.mode);
   out.command = CommandLine::Command::Play;
   return out;
 }

@@ -16,15 +16,17 @@ inline constexpr int64_t kMaxRunFrames = 10'000'000;
 
 struct CommandLine {
   enum class Command {
-    Play,   // `run` holds the options
-    Prefs,  // prefsAction, prefsArgs, prefsDataDir
-    Exit,   // nothing to run: print `output` (help) or `error`, exit with `exitCode`
+    Play,         // `run` holds the options
+    Prefs,        // prefsAction, prefsArgs, prefsDataDir
+    LevelsCheck,  // levelFiles (none: every shipped file), run.contentDir
+    Exit,         // nothing to run: print `output` (help) or `error`, exit with `exitCode`
   };
   Command command = Command::Play;
   RunOptions run;
   std::string prefsAction;
   std::vector<std::string> prefsArgs;
   std::filesystem::path prefsDataDir;
+  std::vector<std::string> levelFiles;
   int exitCode = 0;
   std::string output;  // help text, for stdout
   std::string error;   // one line without the program name, for stderr

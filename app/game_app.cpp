@@ -3,13 +3,16 @@
 
 #include <ctime>
 #include <fstream>
+#include <ostream>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "app/bot.h"
 #include "app/scenes.h"
+#include "app/state_hash.h"
 #include "game/flow/prefs_keys.h"
+#include "game/levels/level_file.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/base/log.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/store/store.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/kit/gun_def.h"
 
 #ifdef QV_HAVE_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -87,6 +91,32 @@ std::string useContentFolder(const std::filesystem::path& folder) {
   return {};
 }
 
+int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  std::vector<std::filesystem::path> paths(files.begin(), files.end());
+  bool ok = true;
+  if (paths.empty()) {
+    const kit::GunsResult guns = kit::loadGuns(engine::content::file("guns.json"));
+    for (const std::string& e : guns.errors) err << e << "\n";
+    ok = guns.errors.empty();
+    for (int slot : game::levels::shippedMissionSlots())
+      paths.push_back(engine::content::file(game::levels::missionFileName(slot)));
+    if (paths.empty()) {
+      err << (engine::content::folder() / "levels").string() << ": no mission files\n";
+      return 1;
+    }
+  }
+  for (const std::filesystem::path& p : paths) {
+    const game::levels::LevelParse r = game::levels::loadLevel(p);
+    if (r) {
+      out << game::levels::summaryLine(*r.level) << "\n";
+    } else {
+      ok = false;
+      for (const std::string& e : r.errors) err << e << "\n";
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 void assembleWorld(engine::World& world, bool headless) {
   engine::StandardSystemsDef systems;
   systems.headless = headless;
@@ -103,6 +133,7 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
   j["unscaled_time"] = world.time().unscaledTimeAsDouble();
   j["time_scale"] = world.time().timeScale();
   j["frames"] = world.time().frameCount();
+  j["state_hash"] = stateHashText(world);
   j["log"] = engine::LogSink::lines();
   nlohmann::json prefs = nlohmann::json::object();
   for (const engine::StoreEntry& e : store.list()) {
@@ -172,6 +203,16 @@ RunResult run(const RunOptions& o) {
   OpenedStore opened = openStore(o.dataDir);
   if (!opened.store) return {1, opened.error};
   if (std::string err = useContentFolder(o.contentDir); !err.empty()) return {2, err};
+  game::levels::setLevelFileOverride(o.levelFile);
+  if (!o.levelFile.empty()) {
+    // The same check the scene runs, before anything starts, so a bad file fails with its lines alone.
+    const game::levels::LevelParse checked = game::levels::loadLevel(o.levelFile);
+    if (!checked) {
+      std::string lines;
+      for (const std::string& e : checked.errors) lines += (lines.empty() ? "" : "\n") + e;
+      return {1, lines};
+    }
+  }
 
   const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   engine::random().reseed(seed);

@@ -25,6 +25,7 @@ struct RunOptions {
   std::optional<uint64_t> seed;        // reseeds the generator; otherwise a random seed is drawn
   std::filesystem::path dataDir;       // empty: the user's data folder
   std::filesystem::path contentDir;    // empty: found next to the executable or in the source tree
+  std::filesystem::path levelFile;     // a mission file played in the `level` slot (checked first)
   std::filesystem::path settingsFile;  // empty: the user's config folder
   std::vector<std::string> overrides;  // key=value
   std::filesystem::path reportPath;    // empty: no report
@@ -61,6 +62,10 @@ std::string useContentFolder(const std::filesystem::path& folder);
 void assembleWorld(engine::World& world, bool headless);
 
 RunResult run(const RunOptions& options);
+
+// `quorvane levels check [FILE...]`: one summary line per good level on `out`, one line per problem on `err`;
+// 0 when every file passed, 1 otherwise. No files: every shipped mission file and the guns file.
+int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
 // The run report: active scene, time, frames, every log line, every stored key, the keys not yet saved.
 std::string reportJson(engine::World& world, const engine::Store& store);

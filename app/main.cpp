@@ -11,9 +11,15 @@
 
 namespace {
 
-// Every error is one line, however its parts came out.
+// Every error is one line, however its parts came out; a content check's several problems are a line each.
 int fail(const std::string& message, int code = 1) {
-  std::fprintf(stderr, "quorvane: %s\n", engine::oneLine(message).c_str());
+  size_t from = 0;
+  do {
+    const size_t to = message.find('\n', from);
+    const std::string part = message.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    std::fprintf(stderr, "quorvane: %s\n", engine::oneLine(part).c_str());
+    from = to == std::string::npos ? to : to + 1;
+  } while (from != std::string::npos);
   return code;
 }
 
@@ -67,6 +73,11 @@ int main(int argc, char** argv) {
       if (!cmd.output.empty()) std::fputs(cmd.output.c_str(), stdout);
       if (!cmd.error.empty()) return fail(cmd.error, cmd.exitCode);
       return cmd.exitCode;
+    case app::CommandLine::Command::LevelsCheck: {
+      engine::LogSink::setEcho(false);
+      if (const std::string err = app::useContentFolder(cmd.run.contentDir); !err.empty()) return fail(err, 2);
+      return app::checkLevels(cmd.levelFiles, std::cout, std::cerr);
+    }
     case app::CommandLine::Command::Prefs:
       return runPrefs(cmd.prefsAction, cmd.prefsArgs, cmd.prefsDataDir);
     case app::CommandLine::Command::Play:

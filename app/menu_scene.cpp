@@ -1,5 +1,6 @@
 // The main-menu scene (build index 1): the five panels, the top bar, the cash text, the loading
 // screen and the quit confirmation, every control bound by name to MainMenuManager or QuitPanel.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/ui_paths.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
+#include "game/levels/level_file.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
@@ -117,20 +119,39 @@ void buildModes(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMen
             "ModeSelectionBtn", 2);
 }
 
+// Which mission slots can be played: a shipped file that passes the content check. A shipped file that fails
+// shows as unavailable, and its first problem goes to the log.
+std::vector<bool> availableMissions() {
+  std::vector<bool> out(static_cast<size_t>(game::MainMenuManager::kMissionCount), false);
+  for (int k : game::levels::shippedMissionSlots()) {
+    if (k >= game::MainMenuManager::kMissionCount) continue;
+    const game::levels::LevelParse r = game::levels::loadLevel(game::levels::missionFile(k));
+    out[static_cast<size_t>(k)] = static_cast<bool>(r);
+    if (!r) engine::logWarning("mission " + std::to_string(k) + " is unavailable: " + r.errors.front());
+  }
+  return out;
+}
+
 void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
   engine::GameObject& missions =
       ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuMissions), .background = kPanelColor, .active = false});
   menu.Panels.emplace_back(missions);
   title(ui, missions, "MISSIONS");
+  menu.missionAvailable = availableMissions();
+  const std::vector<int> shipped = game::levels::shippedMissionSlots();
   for (int k = 0; k < game::MainMenuManager::kMissionCount; ++k) {
+    const bool available = menu.isMissionAvailable(k);
     const glm::vec2 at{-300.0f + 150.0f * static_cast<float>(k % 5), -150.0f + 110.0f * static_cast<float>(k / 5)};
-    // Locked missions are held unclickable here; the mission list's refresh unlocks them.
+    // Locked missions are held unclickable here; the mission list's refresh unlocks the available ones.
     engine::Button& b = ui.button(
-        missions, {.name = ui_path::missionButtonName(k), .layout = centred(at, {120, 90}), .interactable = k == 0},
+        missions,
+        {.name = ui_path::missionButtonName(k), .layout = centred(at, {120, 90}), .interactable = k == 0 && available},
         menu, "MissionSpecificButtonCode", k);
     engine::Text& number = ui.text(
         b.gameObject(), {.name = "Number", .layout = UiLayout::fill(), .text = std::to_string(k + 1), .fontSize = 36});
-    number.gameObject().setActive(k == 0);
+    number.gameObject().setActive(k == 0 && available);
+    if (!available && std::find(shipped.begin(), shipped.end(), k) != shipped.end())
+      ui.text(b.gameObject(), {.name = "Unavailable", .layout = UiLayout::fill(4), .text = "N/A", .fontSize = 22});
     menu.missionButtons.emplace_back(b);
     menu.missionNumberText.emplace_back(number.gameObject());
   }

@@ -153,7 +153,7 @@ void MainMenuManager::MissionBtnFun() {
   ChangeToSpecific(kMissionPanel);
   // Only unlocks: the scene holds locked buttons unclickable, and button 0 is always available.
   for (int k = 1; k < kMissionCount; ++k) {
-    if (k <= Prefs::getInt(keys::kLevelUnlocked)) {
+    if (k <= Prefs::getInt(keys::kLevelUnlocked) && isMissionAvailable(k)) {
       if (engine::Button* b = item(missionButtons, k, "missionButtons")) b->interactable = true;
       if (engine::GameObject* label = item(missionNumberText, k, "missionNumberText")) label->setActive(true);
       engine::log("Enter IF LevelUnlocked Show");
@@ -165,8 +165,17 @@ void MainMenuManager::MissionBtnFun() {
   engine::log("MAinMenu is Here");
 }
 
+bool MainMenuManager::isMissionAvailable(int n) const {
+  if (missionAvailable.empty()) return true;
+  return n >= 0 && n < static_cast<int>(missionAvailable.size()) && missionAvailable[static_cast<size_t>(n)];
+}
+
 void MainMenuManager::MissionSpecificButtonCode(int n) {
   if (!requireRefs("MissionSpecificButtonCode", {{"LoadingScreen", LoadingScreen}})) return;
+  if (!isMissionAvailable(n)) {
+    engine::logWarning("mission " + std::to_string(n) + " is not available");
+    return;
+  }
   MissionSelect = n;
   Prefs::setInt(keys::kSelectedLevel, n);
   Prefs::setInt(keys::kGameMode, keys::kModeMission);

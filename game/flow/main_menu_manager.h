@@ -51,6 +51,9 @@ class MainMenuManager : public engine::Component {
   engine::Ref<engine::GameObject> rewaedVIdeoButton;               // optional: gun 2 for a rewarded video
   std::vector<engine::Ref<engine::Button>> missionButtons;         // 0..19
   std::vector<engine::Ref<engine::GameObject>> missionNumberText;  // 0..19
+  // Which missions can be played (shipped and passing the content check), by index; empty: all of them. An
+  // unavailable mission stays locked however far the player has unlocked.
+  std::vector<bool> missionAvailable;
   engine::Ref<engine::GameObject> QuitPanel;
 
   // --- State ---
@@ -73,6 +76,7 @@ class MainMenuManager : public engine::Component {
   void ModeSelectionBtn(int n);
   void MissionBtnFun();
   void MissionSpecificButtonCode(int n);
+  bool isMissionAvailable(int n) const;
   void NextButtonFun();
   void BackBtnFun();
   void ShowClickedGun(int n);

@@ -2,6 +2,15 @@
 // driven by pressing its widgets by path.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "game/levels/level_file.h"
+#include "platform/engine/data/content_dir.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -40,7 +49,36 @@ const std::string kNext = "Canvas/TopBar/NextBtn";
 std::string missionBtn(int k) { return kMissions + "Mission" + std::to_string(k) + "Btn"; }
 std::string gunBtn(int n) { return kShop + "Guns/Gun" + std::to_string(n) + "Btn"; }
 
+namespace fs = std::filesystem;
+
+// A content folder whose twenty slots all hold the shipped mission 0, so the unlock rules can be seen on every
+// button; `broken` slots get a file that fails the content check.
+fs::path twentyMissions(const std::vector<int>& broken = {}) {
+  engine::content::setFolder({});
+  const fs::path shipped = engine::content::folder();
+  const fs::path dir = fs::temp_directory_path() / ("qv_menu_content_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "levels");
+  fs::copy_file(shipped / "guns.json", dir / "guns.json");
+  for (int k = 0; k < 20; ++k) {
+    const fs::path file = dir / game::levels::missionFileName(k);
+    if (std::find(broken.begin(), broken.end(), k) != broken.end())
+      std::ofstream(file) << R"({"records": [{"type": "level", "name": "Broken", "floorSize": [-1, 5]}]})";
+    else
+      fs::copy_file(shipped / "levels" / "mission00.json", file);
+  }
+  engine::content::setFolder(dir);
+  return dir;
+}
+
 struct MenuTest : ::testing::Test {
+  ~MenuTest() override {
+    std::error_code ec;
+    if (!contentDir.empty()) fs::remove_all(contentDir, ec);
+    engine::content::setFolder({});
+  }
+  fs::path contentDir = twentyMissions();
+
   MenuTest() {
     engine::LogSink::setEcho(false);
     engine::LogSink::clear();
@@ -549,6 +587,32 @@ TEST_F(MenuTest, BootThroughTheSplashReachesAWorkingMenu) {
   world.step();  // the draw phase lists what is on screen
   const std::string dump = ui().dump();
   EXPECT_NE(dump.find("Canvas/Panels/Missions/Mission0Btn  button"), std::string::npos) << dump;
+}
+
+TEST_F(MenuTest, OnlyShippedMissionsThatPassTheCheckCanBeChosen) {
+  // The shipped content: one mission; the other nineteen slots stay locked however far the player unlocked.
+  engine::content::setFolder({});
+  Prefs::setInt(keys::kLevelUnlocked, 19);
+  open();
+  press(kHome + "PlayBtn");
+  EXPECT_TRUE(object(missionBtn(0)).getComponent<engine::Button>()->interactable);
+  for (int k = 1; k < 20; ++k) EXPECT_FALSE(object(missionBtn(k)).getComponent<engine::Button>()->interactable) << k;
+
+  // A shipped file that fails the check shows as unavailable and cannot be chosen.
+  contentDir = twentyMissions({2});
+  engine::LogSink::clear();
+  open();
+  press(kHome + "PlayBtn");
+  EXPECT_TRUE(object(missionBtn(1)).getComponent<engine::Button>()->interactable);
+  EXPECT_FALSE(object(missionBtn(2)).getComponent<engine::Button>()->interactable);
+  EXPECT_TRUE(shown(missionBtn(2) + "/Unavailable"));
+  EXPECT_FALSE(shown(missionBtn(2) + "/Number"));
+  EXPECT_TRUE(object(missionBtn(3)).getComponent<engine::Button>()->interactable);
+  bool logged = false;
+  for (const std::string& line : engine::LogSink::lines())
+    logged = logged || line.find("mission 2 is unavailable: " + (contentDir / "levels/mission02.json").string() +
+                                 ": records[0].floorSize:") != std::string::npos;
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace
