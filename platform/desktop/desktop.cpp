@@ -187,7 +187,10 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     return result;
   }
 
-  s.renderer = std::make_unique<SceneRenderer>();
+  RendererDef look;
+  look.shadowMapSize = def.shadowMapSize;
+  look.antiAliasing = def.antiAliasing;
+  s.renderer = std::make_unique<SceneRenderer>(look);
   std::string error;
   if (!s.renderer->init(error)) {
     result.status = engine::Status::failure("shaders: " + error);
@@ -257,7 +260,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     pointer.update(ui);
 
     const float aspect = static_cast<float>(pxW) / static_cast<float>(pxH);
-    const engine::RenderScene scene = engine::gatherRenderScene(world, aspect);
+    const engine::RenderScene scene = engine::gatherRenderScene(world, aspect, s.renderer->staticRevision());
     const engine::DrawList* drawList = ui != nullptr ? &ui->drawList() : nullptr;
     s.renderer->draw(scene, &debug, drawList, *s.textures, {pxW, pxH});
 
@@ -268,8 +271,11 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
       painter.paint(*drawList, scene, *s.textures, {pxW, pxH}, pixelScale.x > 0.0f ? 1.0f / pixelScale.x : 1.0f);
     ImGui::Render();
     glViewport(0, 0, pxW, pxH);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* uiDraw = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(uiDraw);
     s.textures->endFrame();
+    int drawCalls = s.renderer->drawCalls();
+    for (int i = 0; uiDraw != nullptr && i < uiDraw->CmdListsCount; ++i) drawCalls += uiDraw->CmdLists[i]->CmdBuffer.Size;
 
     bool timedShotNow = false;
     if (!timedShotDone && world.time().timeAsDouble() >= def.screenshotAt) timedShotNow = true;
@@ -288,6 +294,8 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     }
 
     SDL_GL_SwapWindow(s.window);
+    result.samples.add(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq * 1000.0),
+                       drawCalls);
 
     if (timedShotNow && def.quitAfterScreenshot) break;
     if (def.maxFrames > 0 && result.frames >= def.maxFrames) break;

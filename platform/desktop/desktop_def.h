@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/base/frame_stats.h"
 #include "platform/engine/core/status.h"
 
 namespace desktop {
@@ -48,6 +49,10 @@ struct DesktopDef {
   // A TrueType font for UI texts; the first that loads of this and a few system fonts is used,
   // else Dear ImGui's built-in bitmap font.
   std::string fontPath;
+
+  // The look's costs: shadow-map texels per side (0: no shadows) and FXAA over the scene.
+  int shadowMapSize = 2048;
+  bool antiAliasing = true;
 };
 
 struct RunResult {
@@ -56,6 +61,7 @@ struct RunResult {
   int64_t frames = 0;                    // frames stepped
   std::vector<std::string> screenshots;  // files written, in order
   std::string glRenderer;                // GL_RENDERER / GL_VERSION of the context
+  engine::FrameSamples samples;          // each frame's work time and draw calls (scene and UI)
 };
 
 }  // namespace desktop

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/render/render_registry.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,25 @@ const MethodTable& Camera::staticMethods() {
   return table;
 }
 
+void Camera::onEnable() {
+  if (auto* r = world().system<RenderRegistry>()) r->add(this);
+}
+
+void Camera::onDisable() {
+  if (registry_ != nullptr) registry_->remove(this);
+}
+
+Camera::~Camera() {
+  if (registry_ != nullptr) registry_->remove(this);
+}
+
 Camera* Camera::main(const World& world) {
+  // The registry knows the enabled cameras without a walk over every object.
+  if (const auto* r = world.system<RenderRegistry>()) {
+    for (Camera* cam : r->cameras())
+      if (cam->isActiveAndEnabled() && cam->gameObject().tag == "MainCamera") return cam;
+    return nullptr;
+  }
   for (GameObject* go : world.findObjectsWithTag("MainCamera")) {
     for (Camera* cam : go->getComponents<Camera>())
       if (cam->isActiveAndEnabled()) return cam;

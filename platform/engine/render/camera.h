@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class RenderRegistry;
+
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
@@ -44,6 +46,16 @@ class Camera : public Component {
   bool isInView(const glm::vec3& world) const;
   // The ray from the camera's position through a viewport point (0.5, 0.5 is straight ahead).
   Ray viewportPointToRay(const glm::vec2& viewport) const;
+
+  ~Camera() override;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderRegistry;
+  RenderRegistry* registry_ = nullptr;
 };
 
 }  // namespace engine

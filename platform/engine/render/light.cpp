@@ -1,7 +1,9 @@
-// Light's direction and method table.
+// Light's direction, method table and place in the render registry.
 #include "platform/engine/render/light.h"
 
 #include "platform/engine/core/transform.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/render_registry.h"
 
 namespace engine {
 
@@ -11,5 +13,17 @@ const MethodTable& Light::staticMethods() {
 }
 
 glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+
+void Light::onEnable() {
+  if (auto* r = world().system<RenderRegistry>()) r->add(this);
+}
+
+void Light::onDisable() {
+  if (registry_ != nullptr) registry_->remove(this);
+}
+
+Light::~Light() {
+  if (registry_ != nullptr) registry_->remove(this);
+}
 
 }  // namespace engine

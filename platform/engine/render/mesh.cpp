@@ -1,6 +1,7 @@
 // Mesh data checks, face normals and the primitive shapes' geometry.
 #include "platform/engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -19,12 +20,22 @@ uint64_t nextMeshId() {
 struct Builder {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
+  std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;
 
-  uint32_t vertex(const glm::vec3& p, const glm::vec3& n) {
+  uint32_t vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv = {0.0f, 0.0f}) {
     positions.push_back(p);
     normals.push_back(n);
+    uvs.push_back(uv);
     return static_cast<uint32_t>(positions.size() - 1);
+  }
+  std::shared_ptr<const Mesh> build() {
+    MeshData d;
+    d.positions = std::move(positions);
+    d.normals = std::move(normals);
+    d.uvs = std::move(uvs);
+    d.indices = std::move(indices);
+    return Mesh::create(std::move(d));
   }
   // Adds the triangle wound so that it faces the way its vertex normals point; skips slivers
   // (the pole and cap-centre corners of revolved shapes).
@@ -50,7 +61,8 @@ void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int slices) {
       const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(j) / static_cast<float>(slices);
       const float c = std::cos(a);
       const float s = std::sin(a);
-      b.vertex({p.r * c, p.y, p.r * s}, glm::normalize(glm::vec3(p.nr * c, p.ny, p.nr * s)));
+      b.vertex({p.r * c, p.y, p.r * s}, glm::normalize(glm::vec3(p.nr * c, p.ny, p.nr * s)),
+               {static_cast<float>(j) / static_cast<float>(slices), p.y * 0.5f + 0.5f});
     }
   }
   for (size_t k = 0; k + 1 < profile.size(); ++k) {
@@ -86,26 +98,26 @@ std::shared_ptr<const Mesh> makeBox() {
     const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const glm::vec3 v = glm::cross(n, u);
     const glm::vec3 c = n * 0.5f;
-    const uint32_t i0 = b.vertex(c - u * 0.5f - v * 0.5f, n);
-    const uint32_t i1 = b.vertex(c + u * 0.5f - v * 0.5f, n);
-    const uint32_t i2 = b.vertex(c + u * 0.5f + v * 0.5f, n);
-    const uint32_t i3 = b.vertex(c - u * 0.5f + v * 0.5f, n);
+    const uint32_t i0 = b.vertex(c - u * 0.5f - v * 0.5f, n, {0, 0});
+    const uint32_t i1 = b.vertex(c + u * 0.5f - v * 0.5f, n, {1, 0});
+    const uint32_t i2 = b.vertex(c + u * 0.5f + v * 0.5f, n, {1, 1});
+    const uint32_t i3 = b.vertex(c - u * 0.5f + v * 0.5f, n, {0, 1});
     b.triangle(i0, i1, i2);
     b.triangle(i0, i2, i3);
   }
-  return Mesh::create(std::move(b.positions), std::move(b.indices), std::move(b.normals));
+  return b.build();
 }
 
 std::shared_ptr<const Mesh> makePlane() {
   Builder b;
   const glm::vec3 up{0, 1, 0};
-  const uint32_t i0 = b.vertex({-5, 0, -5}, up);
-  const uint32_t i1 = b.vertex({5, 0, -5}, up);
-  const uint32_t i2 = b.vertex({5, 0, 5}, up);
-  const uint32_t i3 = b.vertex({-5, 0, 5}, up);
+  const uint32_t i0 = b.vertex({-5, 0, -5}, up, {0, 0});
+  const uint32_t i1 = b.vertex({5, 0, -5}, up, {1, 0});
+  const uint32_t i2 = b.vertex({5, 0, 5}, up, {1, 1});
+  const uint32_t i3 = b.vertex({-5, 0, 5}, up, {0, 1});
   b.triangle(i0, i1, i2);
   b.triangle(i0, i2, i3);
-  return Mesh::create(std::move(b.positions), std::move(b.indices), std::move(b.normals));
+  return b.build();
 }
 
 std::shared_ptr<const Mesh> makeRevolved(PrimitiveShape shape) {
@@ -125,15 +137,25 @@ std::shared_ptr<const Mesh> makeRevolved(PrimitiveShape shape) {
   }
   Builder b;
   lathe(b, profile, kSlices);
-  return Mesh::create(std::move(b.positions), std::move(b.indices), std::move(b.normals));
+  return b.build();
 }
 
 }  // namespace
 
 std::shared_ptr<const Mesh> Mesh::create(std::vector<glm::vec3> positions, std::vector<uint32_t> indices,
                                          std::vector<glm::vec3> normals) {
+  MeshData d;
+  d.positions = std::move(positions);
+  d.indices = std::move(indices);
+  d.normals = std::move(normals);
+  return create(std::move(d));
+}
+
+std::shared_ptr<const Mesh> Mesh::create(MeshData d) {
   std::shared_ptr<Mesh> m(new Mesh());
   m->id_ = nextMeshId();
+  std::vector<uint32_t>& indices = d.indices;
+  const std::vector<glm::vec3>& positions = d.positions;
   if (indices.size() % 3 != 0) {
     logError("Mesh::create: " + std::to_string(indices.size()) +
              " indices is not a multiple of 3; the rest is dropped");
@@ -153,13 +175,21 @@ std::shared_ptr<const Mesh> Mesh::create(std::vector<glm::vec3> positions, std::
     logError("Mesh::create: dropped " + std::to_string(dropped) + " triangles with an index past the " +
              std::to_string(positions.size()) + " vertices");
 
-  if (normals.size() == positions.size() && !positions.empty()) {
-    m->positions_ = std::move(positions);
-    for (glm::vec3& n : normals) {
-      const float len = glm::length(n);
-      n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+  const size_t n = positions.size();
+  if (d.uvs.size() != n) d.uvs.assign(n, glm::vec2(0.0f));
+  if (d.colors.size() != n) d.colors.assign(n, glm::vec4(1.0f));
+  if (d.bones.size() != n) d.bones.assign(n, 0);
+
+  if (d.normals.size() == n && n > 0) {
+    for (glm::vec3& nrm : d.normals) {
+      const float len = glm::length(nrm);
+      nrm = len > 1e-12f ? nrm / len : glm::vec3(0, 1, 0);
     }
-    m->normals_ = std::move(normals);
+    m->positions_ = std::move(d.positions);
+    m->normals_ = std::move(d.normals);
+    m->uvs_ = std::move(d.uvs);
+    m->colors_ = std::move(d.colors);
+    m->bones_ = std::move(d.bones);
     m->indices_ = std::move(kept);
   } else {
     // Flat shading: every triangle gets its own three vertices carrying the face normal.
@@ -172,14 +202,19 @@ std::shared_ptr<const Mesh> Mesh::create(std::vector<glm::vec3> positions, std::
       const glm::vec3& c = positions[kept[i + 2]];
       const glm::vec3 face = glm::cross(b - a, c - a);
       const float len = glm::length(face);
-      const glm::vec3 n = len > 1e-12f ? face / len : glm::vec3(0, 1, 0);
-      for (const glm::vec3* p : {&a, &b, &c}) {
+      const glm::vec3 nrm = len > 1e-12f ? face / len : glm::vec3(0, 1, 0);
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t src = kept[i + static_cast<size_t>(k)];
         m->indices_.push_back(static_cast<uint32_t>(m->positions_.size()));
-        m->positions_.push_back(*p);
-        m->normals_.push_back(n);
+        m->positions_.push_back(positions[src]);
+        m->normals_.push_back(nrm);
+        m->uvs_.push_back(d.uvs[src]);
+        m->colors_.push_back(d.colors[src]);
+        m->bones_.push_back(d.bones[src]);
       }
     }
   }
+  for (uint8_t b : m->bones_) m->boneCount_ = std::max(m->boneCount_, static_cast<int>(b) + 1);
   if (!m->positions_.empty()) {
     m->min_ = m->max_ = m->positions_.front();
     for (const glm::vec3& p : m->positions_) {

@@ -45,6 +45,8 @@ class WindowRender : public DesktopTest {
     light.color = {1, 1, 1};
     light.intensity = 1.0f;
     light.ambient = 0.25f;
+    // The wall behind the camera stands between this light and the boxes: it would shadow them.
+    light.shadows = false;
     box(world, {0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});           // red, in the middle
     box(world, {3, 0, 0}, {1.5f, 1.5f, 1.5f}, {0, 1, 0, 1});  // green, to the right (+x)
     // A large yellow box behind the camera: seen only if -z were drawn in front.
