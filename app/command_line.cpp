@@ -114,6 +114,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   play->add_flag("--bot", run.bot, "A scripted player plays the match through the player's inputs and the panels");
   play->add_option("--screenshot", screenshot, "Window: save a PNG screenshot to this file")->check(kPathGiven);
   play->add_option("--at", run.screenshotAt, "Game time of the screenshot in seconds")->check(seconds(kMaxRunSeconds));
+  play->add_flag("--stats", run.stats, "At exit, print frame-time percentiles and draw calls per frame");
 
   CLI::App* prefs =
       cli.add_subcommand("prefs", "Read and edit the saved progress: list | get KEY | set KEY TYPE VALUE");

@@ -1,6 +1,8 @@
 // Assembles and runs the game.
 #include "app/game_app.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "game/levels/level_file.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
+#include "platform/engine/base/frame_stats.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/base/short_text.h"
@@ -124,7 +127,7 @@ void assembleWorld(engine::World& world, bool headless) {
   registerScenes(world);
 }
 
-std::string reportJson(engine::World& world, const engine::Store& store) {
+std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames) {
   nlohmann::json j;
   const engine::Scene* active = world.scenes().active();
   j["scene"] = {{"index", active != nullptr ? active->buildIndex() : -1},
@@ -153,6 +156,16 @@ std::string reportJson(engine::World& world, const engine::Store& store) {
   j["widgets"] = widgets;
   j["opened_urls"] = engine::Application::openedUrls();
   j["quit_requested"] = engine::Application::quitRequested();
+  if (frames != nullptr) {
+    const engine::FrameStatsSummary s = engine::summarise(*frames);
+    nlohmann::json st = {{"frames", s.frames}, {"mean_ms", s.meanMs}, {"p50_ms", s.p50Ms},
+                         {"p95_ms", s.p95Ms},  {"p99_ms", s.p99Ms},   {"max_ms", s.maxMs}};
+    if (s.hasDrawCalls) {
+      st["draw_calls_mean"] = s.meanDrawCalls;
+      st["draw_calls_max"] = s.maxDrawCalls;
+    }
+    j["frame_stats"] = st;
+  }
   // Stored texts and log lines are bytes from outside (a hand-edited store, a path in a log line): any that
   // are not UTF-8 come out as U+FFFD rather than failing the whole report.
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -218,6 +231,7 @@ RunResult run(const RunOptions& o) {
   engine::random().reseed(seed);
 
   RunResult result;
+  engine::FrameSamples samples;
   {
     engine::World world({60});
     assembleWorld(world, o.headless);
@@ -240,7 +254,9 @@ RunResult run(const RunOptions& o) {
       while (!engine::Application::quitRequested() && world.scenes().loadError().empty()) {
         if (o.frames && frames >= *o.frames) break;
         if (!o.frames && world.time().unscaledTimeAsDouble() >= seconds - 1e-9) break;
+        const auto t0 = std::chrono::steady_clock::now();
         world.step();
+        samples.add(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
       }
     } else {
@@ -251,9 +267,14 @@ RunResult run(const RunOptions& o) {
         def.screenshotAt = o.screenshotAt;
       }
       def.quitAfterScreenshot = !o.screenshotPath.empty();
+      const std::string quality = engine::Settings::current().getText(engine::setting::kGraphicsQuality);
+      def.shadowMapSize = quality == "low" ? 0 : (quality == "high" ? 2048 : 1024);
+      def.antiAliasing = quality != "low";
       // Only a capture may fall back to the off-screen surface: a game nobody can see would run forever.
       def.allowOffscreen = !o.screenshotPath.empty();
-      if (const desktop::RunResult r = desktop::runWindowed(world, def); !r.status.ok) result = {1, r.status.message};
+      desktop::RunResult r = desktop::runWindowed(world, def);
+      if (!r.status.ok) result = {1, r.status.message};
+      samples = std::move(r.samples);
 #else
       result = {1, "this build has no window front end; use --headless"};
 #endif
@@ -270,11 +291,12 @@ RunResult run(const RunOptions& o) {
     }
     if (!o.reportPath.empty()) {
       std::ofstream out(o.reportPath);
-      out << reportJson(world, *opened.store) << "\n";
+      out << reportJson(world, *opened.store, o.stats ? &samples : nullptr) << "\n";
       if (!out) result = {1, "cannot write the report to " + o.reportPath.string()};
     }
   }
   engine::Prefs::use(nullptr);
+  if (o.stats) std::printf("%s\n", engine::formatStats(engine::summarise(samples)).c_str());
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/store/folder_lock.h"
 
 namespace engine {
+struct FrameSamples;
 class Store;
 class World;
 }  // namespace engine
@@ -34,6 +35,7 @@ struct RunOptions {
   bool bot = false;                    // a scripted player (app::Bot) plays the match
   std::filesystem::path screenshotPath;
   double screenshotAt = 0.0;
+  bool stats = false;  // print frame-time percentiles and draw calls per frame at exit
 };
 
 // What the command line needs to report a failure as one line.
@@ -68,6 +70,7 @@ RunResult run(const RunOptions& options);
 int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
 // The run report: active scene, time, frames, every log line, every stored key, the keys not yet saved.
-std::string reportJson(engine::World& world, const engine::Store& store);
+// With `frames`, a "frame_stats" member summarises their times and draw calls.
+std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames = nullptr);
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/content_dir.h"
 #include "platform/engine/nav/nav_mesh_source.h"
+#include "platform/engine/render/environment.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
@@ -83,6 +84,7 @@ void buildGameplay(engine::Scene& scene) {
   engine::GameObject& light = scene.createObject("Directional Light");
   light.transform().setRotation(engine::math::euler(50.0f, -30.0f, 0.0f));
   light.addComponent<engine::Light>();
+  scene.createObject("Environment").addComponent<engine::RenderEnvironment>();
   scene.createObject(std::string(kit::KitNpcRegistry::kObjectName)).addComponent<kit::KitNpcRegistry>();
 
   const kit::GunsResult gunFile = kit::loadGuns(engine::content::file(kGunsFile));

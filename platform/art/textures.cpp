@@ -32,7 +32,9 @@ float noise(float u, float v, int cells, uint32_t seed) {
   const int y0 = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(x0);
   const float fy = y - static_cast<float>(y0);
-  const auto at = [&](int i, int j) { return rand01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+  const auto at = [&](int i, int j) {
+    return rand01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+  };
   const float sx = fx * fx * (3.0f - 2.0f * fx);
   const float sy = fy * fy * (3.0f - 2.0f * fy);
   const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
@@ -220,10 +222,10 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {"concrete", concrete}, {"brick", brick}, {"planks", planks},     {"crate", crate},   {"metal", metal},
-    {"gunmetal", gunmetal}, {"wood", wood},   {"camo", camo},         {"fabric", fabric}, {"skin", skin},
-    {"grass", grass},       {"sand", sand},   {"tiles", tiles},       {"hazard", hazard}, {"medkit", medkit},
-    {"ammo", ammo},
+    {"concrete", concrete}, {"brick", brick},       {"planks", planks}, {"crate", crate},
+    {"metal", metal},       {"gunmetal", gunmetal}, {"wood", wood},     {"camo", camo},
+    {"fabric", fabric},     {"skin", skin},         {"grass", grass},   {"sand", sand},
+    {"tiles", tiles},       {"hazard", hazard},     {"medkit", medkit}, {"ammo", ammo},
 };
 
 }  // namespace

@@ -190,6 +190,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   RendererDef look;
   look.shadowMapSize = def.shadowMapSize;
   look.antiAliasing = def.antiAliasing;
+  look.msaaSamples = def.msaaSamples;
   s.renderer = std::make_unique<SceneRenderer>(look);
   std::string error;
   if (!s.renderer->init(error)) {
@@ -275,7 +276,8 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     ImGui_ImplOpenGL3_RenderDrawData(uiDraw);
     s.textures->endFrame();
     int drawCalls = s.renderer->drawCalls();
-    for (int i = 0; uiDraw != nullptr && i < uiDraw->CmdListsCount; ++i) drawCalls += uiDraw->CmdLists[i]->CmdBuffer.Size;
+    for (int i = 0; uiDraw != nullptr && i < uiDraw->CmdListsCount; ++i)
+      drawCalls += uiDraw->CmdLists[i]->CmdBuffer.Size;
 
     bool timedShotNow = false;
     if (!timedShotDone && world.time().timeAsDouble() >= def.screenshotAt) timedShotNow = true;
@@ -294,8 +296,8 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
     }
 
     SDL_GL_SwapWindow(s.window);
-    result.samples.add(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq * 1000.0),
-                       drawCalls);
+    result.samples.add(
+        static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq * 1000.0), drawCalls);
 
     if (timedShotNow && def.quitAfterScreenshot) break;
     if (def.maxFrames > 0 && result.frames >= def.maxFrames) break;

@@ -53,6 +53,7 @@ struct DesktopDef {
   // The look's costs: shadow-map texels per side (0: no shadows) and FXAA over the scene.
   int shadowMapSize = 2048;
   bool antiAliasing = true;
+  int msaaSamples = 0;  // > 1: multisampling instead of FXAA
 };
 
 struct RunResult {

@@ -87,7 +87,6 @@ uniform int uUnlit;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
@@ -105,10 +104,8 @@ void main() {
   if (uShadows != 0 && d > 0.0) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-      float z = p.z - 0.0008;
-      float t = uShadowTexel;
-      vis = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), z)) +
-                    texture(uShadowMap, vec3(p.xy + vec2(-t, t), z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), z)));
+      // One filtered compare: the sampler blends the four nearest texels' results.
+      vis = texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
       // Fade out towards the edge of the shadowed area instead of ending on a line.
       vec2 e = min(p.xy, 1.0 - p.xy);
       vis = mix(1.0, vis, clamp(min(e.x, e.y) * 12.0, 0.0, 1.0));
@@ -190,11 +187,14 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uScene, vUv).rgb;
-  vec3 nw = texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-  vec3 ne = texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb;
-  vec3 sw = texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-  vec3 se = texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+  // The five taps fall on texel centres: unfiltered fetches, which cost a software rasteriser far less.
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi2 = textureSize(uScene, 0) - 1;
+  vec3 m = texelFetch(uScene, p, 0).rgb;
+  vec3 nw = texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), hi2), 0).rgb;
+  vec3 ne = texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), hi2), 0).rgb;
+  vec3 sw = texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), hi2), 0).rgb;
+  vec3 se = texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), hi2), 0).rgb;
   float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
@@ -304,7 +304,9 @@ SceneRenderer::~SceneRenderer() {
   for (GLuint* t : {&shadowTex_, &sceneColor_})
     if (*t != 0) glDeleteTextures(1, t);
   if (sceneDepth_ != 0) glDeleteRenderbuffers(1, &sceneDepth_);
-  for (GLuint* f : {&shadowFbo_, &sceneFbo_})
+  for (GLuint* rb : {&msaaColor_, &msaaDepth_})
+    if (*rb != 0) glDeleteRenderbuffers(1, rb);
+  for (GLuint* f : {&shadowFbo_, &sceneFbo_, &msaaFbo_})
     if (*f != 0) glDeleteFramebuffers(1, f);
   for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, fxaaProgram_, lineProgram_, quadProgram_})
     if (p != 0) glDeleteProgram(p);
@@ -345,8 +347,8 @@ bool SceneRenderer::init(std::string& error) {
   if (def_.shadowMapSize > 0) {
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, def_.shadowMapSize, def_.shadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, def_.shadowMapSize, def_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -506,7 +508,27 @@ void SceneRenderer::dropDeadMeshes() {
 }
 
 void SceneRenderer::ensureTargets(glm::ivec2 pixels) {
-  if (!def_.antiAliasing || pixels == targetSize_) return;
+  if (pixels == targetSize_) return;
+  if (def_.msaaSamples > 1) {
+    targetSize_ = pixels;
+    if (msaaFbo_ == 0) {
+      glGenFramebuffers(1, &msaaFbo_);
+      glGenRenderbuffers(1, &msaaColor_);
+      glGenRenderbuffers(1, &msaaDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, def_.msaaSamples, GL_RGBA8, pixels.x, pixels.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, def_.msaaSamples, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) def_.msaaSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!def_.antiAliasing) return;
   targetSize_ = pixels;
   if (sceneFbo_ == 0) {
     glGenFramebuffers(1, &sceneFbo_);
@@ -547,9 +569,8 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   constexpr float kDepthReach = 80.0f;  // casters this far towards the light still shadow the area
-  const glm::mat4 proj =
-      glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - kDepthReach,
-                      -c.z + radius + kDepthReach);
+  const glm::mat4 proj = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                         -c.z - radius - kDepthReach, -c.z + radius + kDepthReach);
   lightViewProj_ = proj * lightView;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -580,7 +601,6 @@ void SceneRenderer::setMainUniforms(const engine::RenderScene& scene) {
   glUniform1f(loc(meshProgram_, "uAmbient"), scene.ambient);
   glUniform1i(loc(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
   glUniform1f(loc(meshProgram_, "uShadowStrength"), scene.shadowStrength);
-  glUniform1f(loc(meshProgram_, "uShadowTexel"), def_.shadowMapSize > 0 ? 0.7f / def_.shadowMapSize : 0.0f);
   glUniform3fv(loc(meshProgram_, "uEye"), 1, glm::value_ptr(scene.eye));
   glUniform1f(loc(meshProgram_, "uFogDensity"), scene.fogDensity);
   glUniform3fv(loc(meshProgram_, "uFogColor"), 1, glm::value_ptr(scene.fogColor));
@@ -676,10 +696,12 @@ void SceneRenderer::drawSky(const engine::RenderScene& scene) {
   glUniform3fv(loc(skyProgram_, "uSunDir"), 1, glm::value_ptr(sun));
   glUniform1f(loc(skyProgram_, "uSunSize"), scene.sunSize);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw();
   glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
 }
 
@@ -694,8 +716,9 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   if (scene.hasCamera) renderShadowMap(scene);
 
   ensureTargets(pixels);
-  const bool post = def_.antiAliasing && sceneFbo_ != 0 && scene.hasCamera;
-  glBindFramebuffer(GL_FRAMEBUFFER, post ? sceneFbo_ : 0);
+  const bool msaa = def_.msaaSamples > 1 && msaaFbo_ != 0 && scene.hasCamera;
+  const bool post = !msaa && def_.antiAliasing && sceneFbo_ != 0 && scene.hasCamera;
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo_ : (post ? sceneFbo_ : 0));
   glViewport(0, 0, pixels.x, pixels.y);
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.x, scene.clearColor.y, scene.clearColor.z, 1.0f);
@@ -730,6 +753,12 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glFrontFace(GL_CCW);
   glBindTexture(GL_TEXTURE_2D, 0);
 
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pixels.x, pixels.y, 0, 0, pixels.x, pixels.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (post) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixels.x, pixels.y);

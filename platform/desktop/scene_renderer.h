@@ -25,6 +25,7 @@ class TextureCache;
 struct RendererDef {
   int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
   bool antiAliasing = true;  // FXAA over the finished scene
+  int msaaSamples = 0;       // > 1: multisampled scene resolved to the window instead of FXAA
 };
 
 class SceneRenderer {
@@ -93,6 +94,7 @@ class SceneRenderer {
   unsigned int emptyVao_ = 0;
   unsigned int shadowFbo_ = 0, shadowTex_ = 0;
   unsigned int sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  unsigned int msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   glm::ivec2 targetSize_{0, 0};
   glm::mat4 lightViewProj_{1.0f};
   bool shadowsOn_ = false;

@@ -5,6 +5,7 @@
 #include "game/flow/level_manager.h"
 #include "game/levels/level_file.h"
 #include "game/levels/level_records.h"
+#include "platform/art/materials.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/physics/collider.h"
@@ -22,29 +23,41 @@ constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
 
 // Colliders scale with their object, so a unit box on a scaled object gets the full size.
-engine::GameObject& staticBox(BuildContext& ctx, const std::string& name, const glm::vec3& centre,
-                              const glm::vec3& size, const glm::vec4& color) {
+// Colliders scale with their object, so a unit box on a scaled object gets the full size. Level boxes never
+// move, so they are drawn merged with the level's other static geometry.
+engine::MeshRenderer& staticBox(BuildContext& ctx, const std::string& name, const glm::vec3& centre,
+                                const glm::vec3& size, const glm::vec4& color, const std::string& material) {
   engine::GameObject& go = ctx.scene.createObject(name, &ctx.root);
   go.transform().setLocalPosition(centre);
   go.transform().setLocalScale(size);
-  go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, color);
+  auto& look = go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, color);
+  look.isStatic = true;
+  if (!material.empty()) art::applyMaterial(look, material);  // checked when the file was read
   go.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
-  return go;
+  return look;
 }
 
-std::vector<engine::data::FieldSpec> boxFields(glm::vec4 color) {
+std::vector<engine::data::FieldSpec> boxFields(glm::vec4 color, const char* material) {
   return {
       f::name().need().about("the box object's name"),
       f::vec3("centre").need().in("m").about("the box's centre; the floor's top is y = 0"),
       f::vec3("size").need().above(0).in("m").about("full extents along x, y and z"),
-      f::color("color", color).about("red, green, blue (and alpha), each 0..1"),
+      f::color("color", color).about("red, green, blue (and alpha), each 0..1; used when material is empty"),
+      f::text("material", material)
+          .about("the surface's look: floor, wall, cover, crate, metal, planks, grass, sand, tiles, hazard, "
+                 "medkit, ammo; empty: the plain colour"),
   };
+}
+
+void checkMaterial(const Record& r, const CheckContext& ctx, const char* field) {
+  const std::string m = r.text(field);
+  if (!m.empty() && !art::findMaterial(m)) ctx.fail(r, field, "unknown material '" + m + "'");
 }
 
 void addSolid(const Record& r, LevelSpace& space) { space.solids.push_back({r.vec3("centre"), r.vec3("size")}); }
 
 void buildBox(const Record& r, BuildContext& ctx) {
-  staticBox(ctx, r.text("name"), r.vec3("centre"), r.vec3("size"), r.color("color"));
+  staticBox(ctx, r.text("name"), r.vec3("centre"), r.vec3("size"), r.color("color"), r.text("material"));
 }
 
 }  // namespace
@@ -60,16 +73,22 @@ QV_LEVEL_RECORDS(mission_records) {
                               .in("m")
                               .about("the floor along x and z, centred on the origin; its top is y = 0"),
                           f::color("floorColor", {0.32f, 0.34f, 0.30f, 1.0f}),
+                          f::text("floorMaterial", "floor").about("the floor's look (see box); empty: floorColor"),
                           f::integer("enemiesToKill", -1)
                               .range(-1, 1000)
                               .about("kills the mission counts; -1: every enemy whose death counts")},
                .minCount = 1,
                .maxCount = 1},
       .geometry = [](const Record& r, LevelSpace& space) { space.floorSize = r.vec2("floorSize"); },
+      .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "floorMaterial"); },
       .build =
           [](const Record& r, BuildContext& ctx) {
             const glm::vec2 floor = r.vec2("floorSize");
-            staticBox(ctx, "Floor", {0.0f, -0.5f, 0.0f}, {floor.x, 1.0f, floor.y}, r.color("floorColor"));
+            // The floor lies under everything: it only receives shadows, and keeping it out of the shadow
+            // map saves filling the whole map every frame.
+            staticBox(ctx, "Floor", {0.0f, -0.5f, 0.0f}, {floor.x, 1.0f, floor.y}, r.color("floorColor"),
+                      r.text("floorMaterial"))
+                .castShadows = false;
           },
   });
   registry.add({
@@ -109,15 +128,17 @@ QV_LEVEL_RECORDS(mission_records) {
   registry.add({
       .spec = {.type = "box",
                .doc = "a static solid box: a wall, a crate, a block",
-               .fields = boxFields({0.6f, 0.6f, 0.62f, 1.0f})},
+               .fields = boxFields({0.6f, 0.6f, 0.62f, 1.0f}, "wall")},
       .geometry = addSolid,
+      .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "material"); },
       .build = buildBox,
   });
   registry.add({
       .spec = {.type = "cover",
                .doc = "a low static box to hide behind; solid like a box",
-               .fields = boxFields({0.45f, 0.40f, 0.32f, 1.0f})},
+               .fields = boxFields({0.45f, 0.40f, 0.32f, 1.0f}, "cover")},
       .geometry = addSolid,
+      .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "material"); },
       .build = buildBox,
   });
 }

@@ -45,7 +45,7 @@ class MeshRenderer : public Component {
   bool unlit = false;
   bool castShadows = true;
   // Never moves while enabled: drawn merged with the other static renderers of its texture.
-  // Moving one has no visible effect until the set of static renderers changes.
+  // Moving or recolouring one has no visible effect until the set of static renderers changes.
   bool isStatic = false;
   // Skinned: a vertex with bone index i follows bones[i] (its mesh position is in that bone's local
   // space) instead of this object. A missing bone falls back to this object's transform.

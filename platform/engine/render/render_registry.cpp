@@ -31,20 +31,20 @@ RenderRegistry& RenderRegistry::of(World& world) {
 
 template <class T>
 void RenderRegistry::addTo(std::vector<T*>& v, T* x) {
-    if (x->registry_ == this) return;
-    x->registry_ = this;
-    v.push_back(x);
-  }
+  if (x->registry_ == this) return;
+  x->registry_ = this;
+  v.push_back(x);
+}
 template <class T>
 void RenderRegistry::removeFrom(std::vector<T*>& v, T* x) {
-    if (x->registry_ != this) return;
-    x->registry_ = nullptr;
-    for (size_t i = 0; i < v.size(); ++i)
-      if (v[i] == x) {
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
-  }
+  if (x->registry_ != this) return;
+  x->registry_ = nullptr;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == x) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
 
 void RenderRegistry::add(Camera* c) { addTo(cameras_, c); }
 void RenderRegistry::remove(Camera* c) { removeFrom(cameras_, c); }

@@ -86,7 +86,16 @@ RenderScene gatherRenderScene(World& world, float aspect, uint64_t knownStaticRe
     break;
   }
 
-  out.staticRevision = reg.staticRevision();
+  // The static set's name: the registry's count of adds and removes, folded with which renderers are
+  // static and shown now, so a flag flipped after the renderer was enabled is noticed too.
+  uint64_t signature = reg.staticRevision() * 0x9E3779B97F4A7C15ull;
+  for (const MeshRenderer* r : reg.renderers()) {
+    if (!r->isStatic || !r->drawn() || r->color.w < 1.0f) continue;
+    uint64_t h = r->gameObject().id() + 0x632BE59BD9B4E019ull;
+    h = (h ^ (h >> 31)) * 0xD6E8FEB86659FD93ull;
+    signature += h ^ (h >> 29);
+  }
+  out.staticRevision = signature == 0 ? 1 : signature;
   out.staticsGathered = knownStaticRevision == 0 || knownStaticRevision != out.staticRevision;
   std::vector<std::pair<float, DrawItem>> blended;
   for (const MeshRenderer* r : reg.renderers()) {

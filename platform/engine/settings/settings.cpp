@@ -49,6 +49,10 @@ std::string checkViewer(std::string_view text) {
   return text == "watch" || text == "close" || text == "nofill" ? "" : "one of watch, close, nofill";
 }
 
+std::string checkQuality(std::string_view text) {
+  return text == "low" || text == "medium" || text == "high" ? "" : "one of low, medium, high";
+}
+
 std::string checkLocalDateTime(std::string_view text) {
   return text.empty() || parseLocalDateTime(text) ? "" : "empty or a local date-time like 2024-05-01T09:30:00";
 }
@@ -72,6 +76,9 @@ const std::vector<KeyDef>& table() {
       {setting::kAdsVideoSeconds, SettingType::Float, 5.0, "length of a rewarded video in seconds", 0.0, 600.0},
       {setting::kAdsInterstitialSeconds, SettingType::Float, 3.0, "length of an interstitial in seconds", 0.0, 600.0},
       {setting::kAdsBanner, SettingType::Bool, true, "whether the banner is shown", 0, 0},
+      {setting::kGraphicsQuality, SettingType::Text, std::string("medium"),
+       "window graphics: low (no shadows or anti-aliasing), medium (shadows, FXAA), high (sharper shadows)", 0, 0,
+       checkQuality},
       {setting::kTouchControls, SettingType::Bool, false,
        "show the on-screen touch controls in matches (a mouse drives them on the desktop)", 0, 0},
       {setting::kWebConnectTimeout, SettingType::Float, 5.0, "seconds a web request may take to connect", 0.05, 600.0},

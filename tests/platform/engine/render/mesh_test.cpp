@@ -58,6 +58,32 @@ TEST(Mesh, WithoutNormalsEachTriangleGetsItsFaceNormal) {
   EXPECT_NE(m->id(), engine::Mesh::create({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, 2})->id());
 }
 
+TEST(Mesh, VertexAttributesFollowTheirVerticesAndDefaultWhenMissing) {
+  engine::MeshData d;
+  d.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+  d.indices = {0, 1, 2, 0, 3, 1};
+  d.uvs = {{0, 0}, {0, 1}, {1, 0}, {0.5f, 0.5f}};
+  d.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+  d.bones = {0, 2, 1, 3};
+  const auto m = engine::Mesh::create(d);
+  ASSERT_EQ(m->positions().size(), 6u);
+  // The second face is vertices 0, 3, 1: split out for flat shading with their own attributes.
+  EXPECT_EQ(m->uvs()[4], glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(m->colors()[4], glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(m->bones()[5], 2);
+  EXPECT_EQ(m->boneCount(), 4);
+
+  d.uvs.pop_back();  // a wrong-sized array is replaced by defaults, not read past its end
+  d.colors.clear();
+  d.bones.clear();
+  d.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {-1, 0, 0}};
+  const auto shared = engine::Mesh::create(d);
+  ASSERT_EQ(shared->positions().size(), 4u) << "given normals keep the vertices shared";
+  EXPECT_EQ(shared->uvs()[3], glm::vec2(0, 0));
+  EXPECT_EQ(shared->colors()[2], glm::vec4(1));
+  EXPECT_EQ(shared->boneCount(), 1);
+}
+
 TEST(Mesh, BadIndicesAreDroppedWithAnError) {
   engine::LogSink::setEcho(false);
   engine::LogSink::clear();

@@ -199,8 +199,10 @@ TEST(Settings, TypedGettersAndListing) {
   EXPECT_EQ(s.getText(engine::setting::kAppId), "com.quorvane.fps");
 
   const std::vector<engine::SettingEntry> entries = s.list();
-  EXPECT_EQ(entries.size(), 14u);
+  EXPECT_EQ(entries.size(), 15u);
   EXPECT_FALSE(s.getBool(engine::setting::kTouchControls));
+  EXPECT_EQ(s.getText(engine::setting::kGraphicsQuality), "medium");
+  EXPECT_FALSE(Settings::parse("", "inline", {"graphics.quality=ultra"}).settings) << "only low, medium or high";
   for (const engine::SettingEntry& e : entries) {
     EXPECT_FALSE(e.doc.empty()) << e.key;
     EXPECT_EQ(e.value.index(), static_cast<size_t>(e.type)) << e.key;

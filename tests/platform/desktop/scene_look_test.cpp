@@ -1,0 +1,141 @@
+// The look in an offscreen window: a box's shadow on the floor, sky and fog from the environment,
+// a procedural texture on a wall, and static renderers merged and culled (counted in draw calls).
+#include <cmath>
+
+#include "desktop_fixture.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/environment.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/mesh_renderer.h"
+
+namespace {
+
+using qvtest::DesktopTest;
+
+constexpr int kW = 320;
+constexpr int kH = 240;
+
+int brightness(glm::ivec3 c) { return c.x + c.y + c.z; }
+
+class SceneLook : public DesktopTest {
+ protected:
+  // A camera 8 m up looking straight down at a grey floor, lit from straight above.
+  void topDown(engine::World& world) {
+    auto& cam = world.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 8, 0});
+    cam.transform().setEulerAngles({90, 0, 0});
+    cam.addComponent<engine::Camera>();
+    auto& sun = world.createObject("Sun");
+    sun.transform().setEulerAngles({90, 0, 0});
+    auto& light = sun.addComponent<engine::Light>();
+    light.color = {1, 1, 1};
+    light.ambient = 0.3f;
+    light.shadowStrength = 1.0f;
+    auto& floor = world.createObject("Floor");
+    floor.transform().setLocalScale({3, 1, 3});
+    floor.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Plane, glm::vec4(0.8f, 0.8f, 0.8f, 1));
+  }
+  desktop::DesktopDef def(int frames = 2) const {
+    desktop::DesktopDef d;
+    d.width = kW;
+    d.height = kH;
+    d.vsync = false;
+    d.resizable = false;
+    d.fixedTimestep = true;
+    d.screenshotPath = (dir / "shot.png").string();
+    d.screenshotAt = 0.0;
+    d.maxFrames = frames;
+    return d;
+  }
+};
+
+TEST_F(SceneLook, ABoxShadowsTheFloorWhereTheSlantedLightFallsPastIt) {
+  engine::World world({40});
+  topDown(world);
+  // The light travels 45 degrees down towards +x: a box 3 m up at x = -2 shadows the floor near x = +1.
+  world.find("Sun")->transform().setEulerAngles({45, 90, 0});
+  auto& box = world.createObject("Box");
+  box.transform().setPosition({-2.0f, 3.0f, 0.0f});
+  box.transform().setLocalScale({0.8f, 0.8f, 0.8f});
+  box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4(0.2f, 0.2f, 0.9f, 1));
+  const desktop::RunResult r = run(world, def());
+  QV_REQUIRE_WINDOW(r);
+  const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+  const double pxPerMetre = (kH / 2.0) / (8.0 * std::tan(glm::radians(30.0)));
+  const int shadowX = kW / 2 + static_cast<int>(std::lround(1.0 * pxPerMetre));
+  const glm::ivec3 shadow = png.at(shadowX, kH / 2);
+  const glm::ivec3 besideShadow = png.at(shadowX, kH / 2 + static_cast<int>(2.0 * pxPerMetre));
+  const glm::ivec3 otherSide = png.at(kW / 2 - static_cast<int>(std::lround(0.5 * pxPerMetre)), kH / 2);
+  EXPECT_LT(brightness(shadow), brightness(besideShadow) * 6 / 10)
+      << "shadow " << shadow.x << " lit " << besideShadow.x;
+  EXPECT_NEAR(brightness(besideShadow), brightness(otherSide), 6) << "open floor is lit alike everywhere";
+  EXPECT_NEAR(besideShadow.x, 162, 6) << "lit floor: 0.8 x (0.3 + 0.7 cos 45 degrees)";
+}
+
+TEST_F(SceneLook, SkyAboveTheHorizonAndFogFadingFarBoxesToIt) {
+  engine::World world({40});
+  auto& cam = world.createObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().setPosition({0, 1, 0});
+  cam.addComponent<engine::Camera>();
+  auto& sun = world.createObject("Sun");
+  sun.transform().setEulerAngles({90, 0, 0});
+  sun.addComponent<engine::Light>().shadows = false;
+  auto& env = world.createObject("Environment").addComponent<engine::RenderEnvironment>();
+  env.skyZenith = {0.1f, 0.2f, 0.8f};
+  env.skyHorizon = {0.9f, 0.9f, 0.9f};
+  env.fogDensity = 0.03f;
+  const auto box = [&](float x, float z) {
+    auto& go = world.createObject("Box");
+    go.transform().setPosition({x, 1, z});
+    go.transform().setLocalScale(glm::vec3(z * 0.1f));
+    go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4(0.1f, 0.1f, 0.1f, 1));
+  };
+  box(-0.25f * 5.0f, 5.0f);   // near, left of centre
+  box(0.25f * 60.0f, 60.0f);  // far, right of centre, the same size in the picture
+  const desktop::RunResult r = run(world, def());
+  QV_REQUIRE_WINDOW(r);
+  const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+  const glm::ivec3 top = png.at(kW / 2, 2);
+  const glm::ivec3 horizon = png.at(2, kH / 2);
+  EXPECT_GT(top.z - top.x, 60) << "the zenith's blue at the top";
+  EXPECT_GT(horizon.x, 200) << "the pale horizon at eye level";
+  const double halfWidthAt1 = std::tan(glm::radians(30.0)) * kW / kH;
+  const int offset = static_cast<int>(std::lround(0.25 / halfWidthAt1 * (kW / 2.0)));
+  const glm::ivec3 nearBox = png.at(kW / 2 - offset, kH / 2);
+  const glm::ivec3 farBox = png.at(kW / 2 + offset, kH / 2);
+  EXPECT_LT(brightness(nearBox), 150) << "the near box keeps most of its dark colour";
+  EXPECT_GT(brightness(farBox), brightness(nearBox) + 250) << "the far box fades towards the horizon";
+}
+
+TEST_F(SceneLook, StaticRenderersAreMergedAndThingsOutOfViewAreNotDrawn) {
+  const auto drawsWith = [&](bool isStatic, float z) {
+    engine::World world({40});
+    topDown(world);
+    world.find("Sun")->getComponent<engine::Light>()->shadows = false;
+    for (int i = 0; i < 40; ++i) {
+      auto& go = world.createObject("Crate");
+      // All inside one batching cell (x and z between 0 and 24 m).
+      go.transform().setPosition({static_cast<float>(i % 8) + 1.0f, 0.5f, static_cast<float>(i / 8) + 1.0f + z});
+      go.transform().setLocalScale(glm::vec3(0.4f));
+      auto& r = go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box);
+      r.texture = "crate";
+      r.isStatic = isStatic;
+    }
+    const desktop::RunResult res = run(world, def(3));
+    return res;
+  };
+  const desktop::RunResult moving = drawsWith(false, 0.0f);
+  QV_REQUIRE_WINDOW(moving);
+  const desktop::RunResult merged = drawsWith(true, 0.0f);
+  const desktop::RunResult away = drawsWith(false, 200.0f);
+  ASSERT_EQ(moving.samples.drawCalls.size(), 3u);
+  // Moving crates are drawn one by one (those in view: part of the grid lies off the picture).
+  EXPECT_GE(moving.samples.drawCalls.back(), 20);
+  EXPECT_LE(merged.samples.drawCalls.back(), 4) << "forty static crates of one texture in one cell: one draw";
+  EXPECT_LE(away.samples.drawCalls.back(), 3) << "crates 200 m off to the side of the view are culled";
+}
+
+}  // namespace
