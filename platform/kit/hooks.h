@@ -11,6 +11,7 @@
 namespace engine {
 class Component;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace kit {
@@ -58,6 +59,8 @@ class PlayerCameraLink {
   virtual float getLerpSpeedAmt() const = 0;     // lag smoothing time in use, s
   virtual float getTpPressTime() const = 0;      // game time of the last camera-toggle press, s
   virtual engine::GameObject* getWeaponObj() const = 0;
+  // The transform the player looks through (the camera, wherever the orbit put it); null: the kit's own view.
+  virtual const engine::Transform* getViewTransform() const { return nullptr; }
   // --- written by the kit ---
   virtual void setConstantLooking(bool on) = 0;  // third person keeps the body turned with the view
   virtual void setPlayerModelObj(engine::GameObject* model) = 0;

@@ -10,6 +10,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_system.h"
 #include "platform/kit/hooks.h"
+#include "platform/kit/kit_aim.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
 #include "platform/kit/kit_player_motor.h"
@@ -131,20 +132,20 @@ void KitPlayer::updateUse() {
   bool show = false;
   KitInput* in = input();
   if (!dead) {
-    glm::vec3 origin = transform().position();
-    glm::vec3 dir = transform().forward();
-    if (const KitMouseLook* look = mouseLook()) {
-      origin = look->transform().position();
-      dir = look->transform().forward();
-    } else if (const KitPlayerMotor* m = motor()) {
-      origin += glm::vec3(0.0f, m->midPos, 0.0f);
-    }
     engine::physics::QueryFilter filter;
     filter.layerMask = useLayerMask;
     if (const KitPlayerMotor* m = motor())
       if (const engine::Collider* c = m->capsule.get()) filter.exclude = c->handle();
     // NPCs the body walks through (their colliders ignore the capsule) can still be used.
     filter.excludeIgnored = false;
+    glm::vec3 origin = eyePosition(*this);
+    glm::vec3 dir = transform().forward();
+    if (const KitMouseLook* look = mouseLook()) {
+      // In third person the view is behind the body: the ray leaves the eye toward what the camera aims at.
+      const AimRay aim = aimRay(this, look->transform(), useRange, filter);
+      origin = aim.origin;
+      dir = aim.direction;
+    }
     engine::PhysicsSystem& physics = engine::PhysicsSystem::of(world());
     engine::physics::RaycastHit hit;
     if (physics.physicsWorld().raycast(origin, dir, useRange, hit, filter)) {

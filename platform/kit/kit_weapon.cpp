@@ -16,6 +16,7 @@
 #include "platform/engine/physics/physics_system.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/kit/damage.h"
+#include "platform/kit/kit_aim.h"
 #include "platform/kit/kit_decal.h"
 #include "platform/kit/kit_grenade.h"
 #include "platform/kit/kit_input.h"
@@ -71,8 +72,6 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
   if (h == nullptr) return false;
   engine::World& w = world();
   KitPlayer* player = h->player.get();
-  const engine::Transform& view = h->transform();
-  const glm::vec3 origin = view.position();
   engine::physics::QueryFilter filter;
   filter.layerMask = hitMask;
   filter.triggers = engine::physics::TriggerQuery::Ignore;
@@ -82,14 +81,17 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
   // Bodies the player walks through (NPCs ignore the capsule) still take shots.
   filter.excludeIgnored = false;
   engine::PhysicsSystem& physics = engine::PhysicsSystem::of(w);
+  // In third person from the body's eye toward what the camera aims at, not from the camera behind the body.
+  const AimRay aim = aimRay(player, h->transform(), maxRange, filter);
+  const glm::vec3 origin = aim.origin;
   bool anyHit = false;
   for (int i = 0; i < std::max(1, rays); ++i) {
-    glm::vec3 dir = view.forward();
+    glm::vec3 dir = aim.direction;
     if (spreadDeg > 0.0f) {
       engine::Random& rng = engine::random();
       const float yawOff = rng.range(-spreadDeg, spreadDeg);
       const float pitchOff = rng.range(-spreadDeg, spreadDeg);
-      dir = view.rotation() * (engine::math::euler(pitchOff, yawOff, 0.0f) * engine::math::kForward);
+      dir = aim.rotation * (engine::math::euler(pitchOff, yawOff, 0.0f) * engine::math::kForward);
     }
     engine::physics::RaycastHit hit;
     if (!physics.physicsWorld().raycast(origin, dir, maxRange, hit, filter)) continue;
@@ -182,9 +184,16 @@ bool KitWeapon::throwGrenade() {
   --ammo;
   shotStartTime = world().time().time();
   postShot();
-  const engine::Transform& view = h->transform();
-  const glm::vec3 forward = view.forward();
-  const glm::vec3 start = view.position() + forward * 0.6f;
+  engine::physics::QueryFilter filter;
+  filter.layerMask = hitMask;
+  filter.triggers = engine::physics::TriggerQuery::Ignore;
+  if (player != nullptr)
+    if (const KitPlayerMotor* m = player->motor())
+      if (const engine::Collider* c = m->capsule.get()) filter.exclude = c->handle();
+  // Thrown from the body's eye in third person, toward the aim point some way ahead.
+  const AimRay aim = aimRay(player, h->transform(), throwSpeed * fuseTime, filter);
+  const glm::vec3 forward = aim.direction;
+  const glm::vec3 start = aim.origin + forward * 0.6f;
   engine::Scene& scene = player != nullptr ? player->gameObject().scene() : gameObject().scene();
   engine::GameObject& g = scene.createObject("Grenade");
   g.transform().setPosition(start);

@@ -147,6 +147,7 @@ class CameraControl : public engine::Component, public kit::PlayerCameraLink {
   float getLerpSpeedAmt() const override { return lerpSpeedAmt; }
   float getTpPressTime() const override { return tpPressTime; }
   engine::GameObject* getWeaponObj() const override { return weaponObj.get(); }
+  const engine::Transform* getViewTransform() const override { return &transform(); }
   void setConstantLooking(bool on) override { constantLooking = on; }
   void setPlayerModelObj(engine::GameObject* model) override { PlayerModelObj = model; }
   void resetCameraAnglesAnim() override { CameraAnglesAnim = glm::vec3(0.0f); }

@@ -206,6 +206,30 @@ TEST_F(UseKey, APressHeldFromBeforeTheTargetCameIntoViewDoesNotCount) {
   EXPECT_EQ(target->commands, 0);
 }
 
+// In third person the view sits 6.5 m behind the body, out of reach of the 2.5 m use ray: the ray leaves the eye
+// toward what the camera aims at, so the door ahead is still used, and it keeps working after the body moves.
+TEST_F(UseKey, InThirdPersonTheRayLeavesTheEyeTowardTheCamerasAimPoint) {
+  auto& cam = world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
+  kit::hooks::setPlayerCamera(&cam);
+  cam.thirdPerson = true;
+  look->thirdPerson = true;
+  kittest::box(world, "WallBehind", {0, 2.0f, -2.0f}, {4, 4, 0.3f});
+  for (const float step : {0.0f, 0.6f}) {
+    SCOPED_TRACE(step);
+    target->gameObject().transform().setPosition(bodyPosition() + glm::vec3(0, 0.7f, 1.5f));
+    pivot->transform().setPosition(bodyPosition() + glm::vec3(0.3f, 0.95f, -6.5f));
+    frames(2);
+    EXPECT_TRUE(player->useReticleVisible);
+    const int before = target->commands;
+    holdUse(true, 1);
+    holdUse(false, 1);
+    EXPECT_EQ(target->commands, before + 1);
+    input->script.moveY = 1.0f;  // walk on a little; the camera follows
+    seconds(step / motor->settings.walkSpeed);
+    input->script.moveY = 0.0f;
+  }
+}
+
 TEST_F(PlayerTest, HealthPickupHealsReportsTheObjectiveAndRemovesItself) {
   auto& objective = world.createObject("Mission").addComponent<ObjectiveCounter>();
   kit::hooks::setObjectiveHook(&objective);

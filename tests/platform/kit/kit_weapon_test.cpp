@@ -339,4 +339,69 @@ TEST_F(Grenades, NoPurchaseWhileTheThirdPersonOrbitIsHeld) {
   EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 200);
 }
 
+// In third person the view is the orbit camera, here 6.5 m behind the body with a wall between them. Shots,
+// swings and throws leave the body's eye toward what the camera's centre line rests on.
+class ThirdPerson : public Grenades {
+ protected:
+  void build() override {
+    Grenades::build();
+    cam = &world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
+    kit::hooks::setPlayerCamera(cam);
+    cam->thirdPerson = true;
+    look->thirdPerson = true;
+    wall = &box(world, "WallBehind", {0, 2.0f, -2.0f}, {4, 4, 0.3f}).addComponent<Target>();
+  }
+  // The camera behind and a little above the body, looking along +z like the body.
+  void placeCamera() { pivot->transform().setPosition({0.3f, 2.0f, -6.5f}); }
+  glm::vec3 eye() const { return bodyPosition() + glm::vec3(0, motor->midPos, 0); }
+  kittest::CameraStandIn* cam = nullptr;
+  Target* wall = nullptr;
+};
+
+TEST_F(ThirdPerson, AShotLeavesTheEyeAndHitsWhatTheCameraAimsAt) {
+  Target& ahead = targetBox("Ahead", {0, 1.72f, 4});
+  equip(0);
+  placeCamera();
+  pull();
+  ASSERT_EQ(ahead.hits.size(), 1u);
+  EXPECT_TRUE(wall->hits.empty());
+  EXPECT_NEAR(ahead.hits[0].point.z, 3.85f, 1e-3f);
+  // Toward the camera line's hit, from the eye: about the camera's height there, and the same side.
+  EXPECT_NEAR(ahead.hits[0].point.y, 2.0f, 0.05f);
+  EXPECT_NEAR(ahead.hits[0].point.x, 0.3f, 0.05f);
+  const glm::vec3 along = glm::normalize(ahead.hits[0].point - eye());
+  EXPECT_NEAR(glm::dot(along, ahead.hits[0].direction), 1.0f, 1e-4f);
+}
+
+TEST_F(ThirdPerson, AMeleeSwingReachesACrateJustAheadOfTheBody) {
+  Target& crate = box(world, "Crate", {0, 1.2f, 1.4f}, {0.8f, 2.4f, 0.4f}).addComponent<Target>();
+  equip(0);
+  placeCamera();
+  input->script.melee = true;
+  frames(1);
+  input->script.melee = false;
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(crate.total(), 50.0f);
+  EXPECT_TRUE(wall->hits.empty());
+}
+
+TEST_F(ThirdPerson, AGrenadeLeavesFromTheEyeNotFromBehindTheCamera) {
+  grenade->ammo = 1;
+  equip(0);
+  placeCamera();
+  holdGrenade(true);
+  frames(1);
+  holdGrenade(false);
+  engine::GameObject* thrown = nullptr;
+  for (int i = 0; i < 40 && thrown == nullptr; ++i) {
+    frames(1);
+    thrown = world.find("Grenade");
+  }
+  ASSERT_NE(thrown, nullptr);
+  // 0.6 m out along the aim, then at most one frame of flight.
+  EXPECT_LT(glm::distance(thrown->transform().position(), eye()), 1.0f);
+  EXPECT_GT(thrown->transform().position().z, bodyPosition().z);
+  EXPECT_GT(thrown->getComponent<engine::Rigidbody>()->velocity().z, 10.0f);
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/engine/core/math.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/kit/damage.h"
+#include "platform/kit/hooks.h"
 #include "platform/kit/kit_player_model.h"
 #include "tests/game/world/camera/camera_rig.h"
 
@@ -547,6 +550,55 @@ TEST(GlideBack, CompletesInTheFrameTheSmoothedDistanceFallsBelowItsMarkAndRestor
   EXPECT_LT(math::angle(rig.pivot->transform().rotation(), math::euler(-pitch, yaw, 0.0f)), 1e-2f);
   EXPECT_NEAR(glm::distance(rig.camPosition(), cam.camPos), 0.0f, 1e-5f);
   EXPECT_FALSE(kit::hooks::playerCamera()->isThirdPersonActive());
+}
+
+// Takes hits and the use key, as a crate and a friendly NPC would.
+class Crate : public engine::Component, public kit::DamageReceiver, public kit::Usable {
+  QV_COMPONENT(Crate)
+ public:
+  float damage = 0.0f;
+  int uses = 0;
+  void applyDamage(const kit::DamageInfo& hit) override { damage += hit.amount; }
+  bool canUse() const override { return true; }
+  void useCommand() override { ++uses; }
+};
+const engine::MethodTable& Crate::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+// With the orbit camera 6.5 m behind, a swing and the use key still reach a crate 1.2 m ahead of the body, as
+// they do in first person.
+TEST(ThirdPersonKit, ASwingAndTheUseKeyReachACrateJustAheadInEitherView) {
+  for (const bool thirdPerson : {false, true}) {
+    SCOPED_TRACE(thirdPerson ? "third person" : "first person");
+    CameraRig rig;
+    rig.gun->meleeDamage = 50.0f;
+    rig.settle();
+    if (thirdPerson) {
+      rig.enterThirdPerson();
+      rig.input->script.moveY = 1.0f;  // a first move: follow mode puts the pivot on the camera
+      rig.frames(4);
+      rig.input->script.moveY = 0.0f;
+      rig.seconds(1.5);
+      ASSERT_GT(glm::distance(rig.camPosition(), rig.bodyPosition()), 5.0f);
+    }
+    engine::GameObject& crate = rig.world.createObject("Crate");
+    crate.transform().setPosition(rig.bodyPosition() + glm::vec3(0.0f, 0.2f, 1.4f));
+    crate.addComponent<engine::BoxCollider>(glm::vec3(0.8f, 2.4f, 0.4f));
+    Crate& c = crate.addComponent<Crate>();
+    rig.frames(2);
+    rig.input->script.melee = true;
+    rig.frames(1);
+    rig.input->script.melee = false;
+    rig.seconds(0.6);
+    EXPECT_FLOAT_EQ(c.damage, 50.0f);
+    rig.input->script.use = true;
+    rig.frames(1);
+    rig.input->script.use = false;
+    rig.frames(1);
+    EXPECT_EQ(c.uses, 1);
+  }
 }
 
 TEST(GlideBack, NeverStartsWhenFirstPersonIsNotAllowed) {
