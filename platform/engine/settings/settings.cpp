@@ -1,20 +1,23 @@
 // Settings: the table of known keys, the TOML file reader and the `--set` overrides.
 #include "platform/engine/settings/settings.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <toml++/toml.h>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/base/short_text.h"
 
 namespace engine {
 namespace {
@@ -34,13 +37,20 @@ struct KeyDef {
 // A hint for a mistyped key: the known keys in the same table, if any.
 std::string unknownKey(std::string_view key);
 
+// No spaces and no control bytes anywhere: the address goes to the browser and into requests as it is.
+bool plainAddressText(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
 std::string checkHttpUrl(std::string_view text) {
   for (std::string_view scheme : {"http://", "https://"}) {
-    if (text.starts_with(scheme) && text.size() > scheme.size() && text.find_first_of(" \t\r\n") == text.npos) {
-      return {};
-    }
+    if (text.starts_with(scheme) && text.size() > scheme.size() && plainAddressText(text)) return {};
   }
-  return "an http:// or https:// address";
+  return "an http:// or https:// address without spaces or control characters";
 }
 
 std::string checkNotEmpty(std::string_view text) { return text.empty() ? "a non-empty text" : ""; }
@@ -97,7 +107,7 @@ int indexOf(std::string_view key) {
 }
 
 std::string unknownKey(std::string_view key) {
-  std::string out = "unknown key " + std::string(key);
+  std::string out = "unknown key " + oneLine(key, kShortValueBytes);
   const size_t dot = key.rfind('.');
   if (dot == key.npos) return out;
   const std::string_view group = key.substr(0, dot + 1);
@@ -108,21 +118,108 @@ std::string unknownKey(std::string_view key) {
   return known.empty() ? out : out + " (known: " + known + ")";
 }
 
-std::string quoteText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
-      out += buf;
-    } else {
-      out += c;
+std::string quoteText(std::string_view text) { return quotedShort(text); }
+
+// Where a settings file's text stops being read: far above any real file, far below trouble.
+constexpr size_t kMaxFileBytes = 1 << 20;
+// Most dots one line may hold outside strings and comments. It bounds the parts of a key path (toml++
+// and the walk below go one level deeper per part, so 20,000 parts would overflow the stack).
+constexpr int kMaxDotsPerLine = 63;
+
+// The 1-based line of the first line with more than kMaxDotsPerLine dots outside strings and comments,
+// or 0. Strings (basic, literal, multi-line) are skipped, so dots in addresses never count.
+size_t lineWithTooManyDots(std::string_view text) {
+  enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+  In in = In::Code;
+  size_t line = 1;
+  int dots = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      dots = 0;
+      if (in == In::Comment || in == In::Basic || in == In::Literal) in = In::Code;
+      continue;
+    }
+    switch (in) {
+      case In::Code:
+        if (c == '#') {
+          in = In::Comment;
+        } else if (c == '"' || c == '\'') {
+          const bool multi = text.substr(i, 3) == (c == '"' ? "\"\"\"" : "\'\'\'");
+          in = c == '"' ? (multi ? In::MultiBasic : In::Basic) : (multi ? In::MultiLiteral : In::Literal);
+          if (multi) i += 2;
+        } else if (c == '.' && ++dots > kMaxDotsPerLine) {
+          return line;
+        }
+        break;
+      case In::Comment:
+        break;
+      case In::Basic:
+        if (c == '\\') {
+          if (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '"') {
+          in = In::Code;
+        }
+        break;
+      case In::Literal:
+        if (c == '\'') in = In::Code;
+        break;
+      case In::MultiBasic:
+        if (c == '\\') {
+          if (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (text.substr(i, 3) == "\"\"\"") {
+          in = In::Code;
+          i += 2;
+        }
+        break;
+      case In::MultiLiteral:
+        if (text.substr(i, 3) == "\'\'\'") {
+          in = In::Code;
+          i += 2;
+        }
+        break;
     }
   }
-  return out + "\"";
+  return 0;
+}
+
+// Reads a settings file: only a regular file (a FIFO without a writer would block forever, /dev/zero would
+// never end), and only up to kMaxFileBytes. Opened without blocking, then checked on the open descriptor.
+std::string readSettingsFile(const std::filesystem::path& file, std::string& text) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return file.string() + ": cannot read: " + std::strerror(errno);
+  struct stat st {};
+  std::string error;
+  if (::fstat(fd, &st) != 0) {
+    error = file.string() + ": cannot read: " + std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = file.string() + ": is a folder, not a settings file";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = file.string() + ": is not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  } else {
+    text.clear();
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = file.string() + ": cannot read: " + std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, static_cast<size_t>(n));
+      // The file may grow while it is read.
+      if (text.size() > kMaxFileBytes) {
+        error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return error;
 }
 
 std::string doubleText(double v) {
@@ -321,19 +418,24 @@ struct SettingsLoader {
   }
 
   std::string parseFile(std::string_view toml) {
+    if (toml.size() > kMaxFileBytes) return sourceName + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (const size_t line = lineWithTooManyDots(toml); line != 0) {
+      return sourceName + ":" + std::to_string(line) + ": more than " + std::to_string(kMaxDotsPerLine) +
+             " dots in one line (no key has that many parts)";
+    }
     toml::table root;
     try {
       root = toml::parse(toml, sourceName);
     } catch (const toml::parse_error& e) {
       const toml::source_position pos = e.source().begin;
       return sourceName + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) +
-             ": malformed TOML: " + std::string(e.description());
+             ": malformed TOML: " + oneLine(e.description(), 200);
     }
     return walk(root, "");
   }
 
   std::string applyOverride(std::string_view text) {
-    const std::string label = "--set " + std::string(text) + ": ";
+    const std::string label = "--set " + oneLine(text, kShortValueBytes) + ": ";
     const size_t eq = text.find('=');
     if (eq == text.npos) return label + "expected key=value";
     const std::string_view key = text.substr(0, eq);
@@ -435,17 +537,10 @@ Settings::LoadResult Settings::load(const std::filesystem::path& file, const std
     // No file: every key keeps its default.
   } else if (ec) {
     error = file.string() + ": cannot read: " + ec.message();
-  } else if (fs::is_directory(status)) {
-    error = file.string() + ": is a folder, not a settings file";
   } else {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
-      error = file.string() + ": cannot read";
-    } else {
-      error = loader.parseFile(text.str());
-    }
+    std::string text;
+    error = readSettingsFile(file, text);
+    if (error.empty()) error = loader.parseFile(text);
   }
   if (error.empty()) error = loader.applyOverrides(overrides);
   if (!error.empty()) return {std::nullopt, std::move(error)};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -32,6 +34,13 @@ struct Case {
 };
 
 using S = SettingSource;
+
+// "a.a.a…" with `parts` parts.
+std::string dotted(int parts) {
+  std::string out = "a";
+  for (int i = 1; i < parts; ++i) out += ".a";
+  return out;
+}
 
 const Case kCases[] = {
     {"defaults without a file",
@@ -153,6 +162,50 @@ const Case kCases[] = {
     {"override without =", std::nullopt, {"ads.banner"}, {}, {"--set ads.banner", "key=value"}},
     {"malformed TOML", "[ads\nfill_rate = 0.5\n", {}, {}, {":1:", "malformed TOML"}, true},
     {"unterminated string", "store.url = \"https://x\n", {}, {}, {"malformed TOML"}, true},
+    // Hostile files: key paths deep enough to overflow the stack, values far longer than any address, control
+    // characters in an address. Each gets one short line.
+    {"dotted key of 20,000 parts", dotted(20000) + " = 1\n", {}, {}, {":1:", "more than 63 dots"}, true},
+    {"table header of 20,000 parts", "[" + dotted(20000) + "]\nx = 1\n", {}, {}, {":1:", "more than 63 dots"}, true},
+    {"dotted key inside an inline table",
+     "a = { " + dotted(20000) + " = 1 }\n",
+     {},
+     {},
+     {":1:", "more than 63 dots"},
+     true},
+    {"a deep key that still fits is an unknown key", dotted(64) + " = 1\n", {}, {}, {":1:", "unknown key a.a.a"}, true},
+    {"dots in strings and comments do not count",
+     "store.url = \"https://" + dotted(200) + ".example\"  # " + dotted(100) + "\n",
+     {},
+     {{"store.url", "https://" + dotted(200) + ".example", S::File}},
+     {}},
+    {"dots in a multi-line string do not count",
+     "app.id = \"\"\"\n" + dotted(100) + "\"\"\"\n",
+     {},
+     {{"app.id", dotted(100), S::File}},
+     {}},
+    {"store.url of 100 KB",
+     "store.url = \"ftp://" + std::string(100000, 'x') + "\"\n",
+     {},
+     {},
+     {"store.url", "(100006 bytes)"},
+     true},
+    {"store.url with a control character",
+     "store.url = \"https://shop.example/\\u0001details\"\n",
+     {},
+     {},
+     {"store.url", "control characters", "\\x01"},
+     true},
+    {"store.url with a DEL in an override",
+     std::nullopt,
+     {"store.url=https://shop.example/\x7f"},
+     {},
+     {"store.url", "control characters", "\\x7f"}},
+    {"an override of 100 KB",
+     std::nullopt,
+     {"ads.viewer=" + std::string(100000, 'v')},
+     {},
+     {"ads.viewer", "(100000 bytes)"}},
+    {"unknown key of 100 KB", std::string(100000, 'k') + " = 1\n", {}, {}, {"unknown key kkkk", "..."}, true},
 };
 
 TEST(Settings, LoadCases) {
@@ -173,6 +226,7 @@ TEST(Settings, LoadCases) {
         EXPECT_EQ(r.error.rfind(file.string() + ":", 0), 0u) << r.error;
       }
       EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+      EXPECT_LT(r.error.size(), 400u) << r.error.substr(0, 400);
       continue;
     }
     ASSERT_TRUE(r.settings) << r.error;
@@ -233,6 +287,39 @@ TEST(Settings, UnreadableFileIsAnErrorNotDefaults) {
   Settings::LoadResult r = Settings::load(folder);
   EXPECT_FALSE(r.settings);
   EXPECT_NE(r.error.find(folder.string()), std::string::npos) << r.error;
+}
+
+TEST(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
+  engine::testing::TempFolder dir;
+  const fs::path fifo = dir.path() / "fifo.toml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking open or read would never return
+  const fs::path big = dir.path() / "big.toml";
+  {
+    std::ofstream out(big);
+    out << "ads.fill_rate = 0.5\n" << std::string(2 << 20, '#') << "\n";
+  }
+  const struct {
+    fs::path file;
+    const char* says;
+  } cases[] = {
+      {fifo, "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {big, "is larger than 1048576 bytes"},
+      {dir.path(), "is a folder, not a settings file"},
+  };
+  for (const auto& c : cases) {
+    Settings::LoadResult r = Settings::load(c.file);
+    EXPECT_FALSE(r.settings) << c.file;
+    EXPECT_EQ(r.error, c.file.string() + ": " + c.says) << c.file;
+  }
+  // A symbolic link to a regular file is read like the file.
+  const fs::path real = dir.path() / "real.toml";
+  std::ofstream(real) << "ads.fill_rate = 0.5\n";
+  fs::create_symlink(real, dir.path() / "link.toml");
+  Settings::LoadResult r = Settings::load(dir.path() / "link.toml");
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_EQ(r.settings->getFloat(engine::setting::kAdsFillRate), 0.5f);
 }
 
 TEST(Settings, CurrentIsProcessWide) {
