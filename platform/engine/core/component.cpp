@@ -7,6 +7,11 @@
 
 namespace engine {
 
+uint32_t detail::nextComponentTypeId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }

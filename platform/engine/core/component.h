@@ -41,12 +41,26 @@ struct RefCheck {
   bool present;
 };
 
+namespace detail {
+uint32_t nextComponentTypeId();
+}
+
+// A small integer per component class, handed out on first use; a component knows its class's id from
+// addComponent, so exact type tests compare integers instead of type names.
+template <class T>
+uint32_t componentTypeId() {
+  static const uint32_t id = detail::nextComponentTypeId();
+  return id;
+}
+
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
+  // componentTypeId<C>() of the class this component was added as.
+  uint32_t typeId() const { return typeId_; }
   Transform& transform() const;
   World& world() const;
 
@@ -111,6 +125,7 @@ class Component : public Object {
   friend class RoutineRunner;
 
   GameObject* owner_ = nullptr;
+  uint32_t typeId_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
@@ -125,6 +140,11 @@ class Component : public Object {
   std::vector<std::pair<uint32_t, uint32_t>> routines_;  // (index, generation) in the runner
   mutable std::vector<std::string> reportedCallbacks_;   // callbacks whose error has been logged
 };
+
+template <class T>
+bool componentIs(const Component& c) {
+  return c.typeId() == componentTypeId<T>();
+}
 
 }  // namespace engine
 

@@ -7,12 +7,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/core/transform.h"
 
 namespace engine {
 
-class Component;
 class Scene;
 class World;
 
@@ -50,6 +50,7 @@ class GameObject final : public Object {
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->typeId_ = componentTypeId<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;
@@ -59,15 +60,24 @@ class GameObject final : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = as<T>(c.get())) out.push_back(t);
     return out;
+  }
+  // The component as a T: a final class only matches its own type id; others need the cast.
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return componentIs<T>(*c) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   // Depth-first over this object and its descendants; inactive ones only when asked.
   template <class T>

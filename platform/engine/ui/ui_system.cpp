@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
-#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -22,13 +21,13 @@
 namespace engine {
 namespace {
 
-// The widget classes are final, so an exact type test finds them; it is far cheaper than the
-// dynamic_cast of getComponent, which dominated the cost of a frame's draw list.
+// The widget classes are final, so comparing the per-class integer id finds them exactly; it is far
+// cheaper than a dynamic_cast or a type_info comparison (a name compare).
 template <class T>
 T* componentOf(const GameObject& go) {
   static_assert(std::is_final_v<T>);
   for (const auto& c : go.components())
-    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    if (componentIs<T>(*c)) return static_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -37,7 +36,7 @@ template <class T>
 T* enabledComponent(const GameObject& go) {
   static_assert(std::is_final_v<T>);
   for (const auto& c : go.components())
-    if (typeid(*c) == typeid(T) && c->enabled()) return static_cast<T*>(c.get());
+    if (componentIs<T>(*c) && c->enabled()) return static_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -170,6 +169,26 @@ const GameObject* switchedOff(const GameObject& go) {
   for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
     if (!t->gameObject().activeSelf()) return &t->gameObject();
   return &go;
+}
+
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind && a.canvas == b.canvas && a.rect == b.rect && a.color == b.color &&
+         a.objectId == b.objectId && a.texture == b.texture && a.pixels == b.pixels && a.fillAmount == b.fillAmount &&
+         a.fillOrigin == b.fillOrigin && a.preserveAspect == b.preserveAspect && a.text == b.text &&
+         a.fontSize == b.fontSize && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap;
+}
+
+bool sameCommands(const DrawList& a, const DrawList& b) {
+  if (a.windowSize != b.windowSize || a.scale != b.scale || a.canvases.size() != b.canvases.size() ||
+      a.commands.size() != b.commands.size())
+    return false;
+  for (size_t i = 0; i < a.canvases.size(); ++i)
+    if (a.canvases[i].worldSpace != b.canvases[i].worldSpace ||
+        a.canvases[i].canvasToWorld != b.canvases[i].canvasToWorld)
+      return false;
+  for (size_t i = 0; i < a.commands.size(); ++i)
+    if (!sameCommand(a.commands[i], b.commands[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -546,11 +565,21 @@ void UiSystem::build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen
 
 void UiSystem::onPhysics(World& /*world*/) { processPointer(); }
 
-void UiSystem::onDraw(World& /*world*/) {
+// Nothing is built in the draw phase itself: a run that never asks for the list (headless) never pays
+// for it, and a front end that draws asks once per frame.
+void UiSystem::onDraw(World& /*world*/) { drawStale_ = true; }
+
+void UiSystem::refreshDrawList() const {
+  if (!drawStale_) return;
+  drawStale_ = false;
   seenBuild_.clear();
-  build(drawList_, &seenBuild_);
+  build(scratch_, &seenBuild_);
   ++drawSerial_;
   firstSeen_.swap(seenBuild_);
+  if (!sameCommands(scratch_, drawList_)) {
+    std::swap(scratch_, drawList_);
+    ++drawRevision_;
+  }
 }
 
 }  // namespace engine

@@ -111,11 +111,24 @@ class UiSystem : public System {
   std::optional<Rect> rectOf(const GameObject& widget) const;
 
   // --- Drawing ---
-  // The list built in the last frame's draw phase.
-  const DrawList& drawList() const { return drawList_; }
+  // The UI as of the last frame's draw phase, built when first asked for after that phase (never in
+  // a run that does not draw).
+  const DrawList& drawList() const {
+    refreshDrawList();
+    return drawList_;
+  }
   // Counts the draw lists built into drawList(); 0 before the first. Front ends stamp pointer
   // events with the serial of the picture on screen.
-  uint64_t drawSerial() const { return drawSerial_; }
+  uint64_t drawSerial() const {
+    refreshDrawList();
+    return drawSerial_;
+  }
+  // Moves on only when a newly built list differs from the one before, so a renderer can keep what
+  // it made of an unchanged list.
+  uint64_t drawListRevision() const {
+    refreshDrawList();
+    return drawRevision_;
+  }
   void buildDrawList(DrawList& out) const;
 
   void onPhysics(World& world) override;
@@ -147,12 +160,17 @@ class UiSystem : public System {
   uint64_t pressSeen_ = 0;         // the picture its press was made on
   Ref<GameObject> hovered_;
   Ref<Slider> dragging_;
-  DrawList drawList_;
-  uint64_t drawSerial_ = 0;
+  void refreshDrawList() const;
+  // Built lazily from the const accessors, hence mutable.
+  mutable DrawList drawList_;
+  mutable DrawList scratch_;
+  mutable bool drawStale_ = false;
+  mutable uint64_t drawSerial_ = 0;
+  mutable uint64_t drawRevision_ = 0;
   // Object id -> the draw serial since which it has been drawn without a break; rebuilt with
   // each draw list (the previous one is kept to reuse its buckets).
-  std::unordered_map<uint64_t, uint64_t> firstSeen_;
-  std::unordered_map<uint64_t, uint64_t> seenBuild_;
+  mutable std::unordered_map<uint64_t, uint64_t> firstSeen_;
+  mutable std::unordered_map<uint64_t, uint64_t> seenBuild_;
 };
 
 }  // namespace engine

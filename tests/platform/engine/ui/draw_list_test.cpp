@@ -230,3 +230,23 @@ TEST(ImageFill, ClampsAndTreatsNaNAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames that nobody draws build no list; the list is built once when asked for, and its revision moves
+// only when what it shows changed.
+TEST_F(UiTest, TheDrawListIsBuiltOnlyWhenAskedForAndItsRevisionFollowsChanges) {
+  const uint64_t serial = ui.drawSerial();
+  world.runFrames(5);
+  EXPECT_EQ(ui.drawSerial(), serial + 1);  // five draw phases, one list built on request
+  const uint64_t revision = ui.drawListRevision();
+  world.step();
+  EXPECT_EQ(ui.drawListRevision(), revision);  // rebuilt, but the same picture
+  at(world, "Canvas/Panels/Home/Title").getComponent<engine::Text>()->text = "Changed";
+  EXPECT_EQ(ui.drawListRevision(), revision);  // not until the next draw phase
+  world.step();
+  EXPECT_EQ(ui.drawListRevision(), revision + 1);
+  EXPECT_EQ(ui.drawList().commands.back().text, "Changed");
+}
+
+}  // namespace
