@@ -185,7 +185,7 @@ void buildSettings(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
 }  // namespace
 
 void buildMainMenu(engine::Scene& scene) {
-  addAnalyticsBootstrap(scene);
+  game::DontDestroy& bootstrap = addAnalyticsBootstrap(scene);
   auto& env = scene.createObject("Environment");
   env.setActive(false);
   scene.createObject("LoadingEnv").addComponent<game::LoadingEnv>().envv = env;
@@ -194,6 +194,8 @@ void buildMainMenu(engine::Scene& scene) {
   engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kMenuCanvas)});
   auto& menu = canvas.addComponent<game::MainMenuManager>();
   auto& quit = canvas.addComponent<game::QuitPanel>();
+  // Every press on the menu is logged with what it selected.
+  ui.bindPointerDown(canvas, bootstrap, "OnButtonPressed");
 
   // Panels in their index order: 0 home, 1 gun shop, 2 mode choice, 3 mission list, 4 settings.
   engine::GameObject& panels = ui.panel(canvas, {.name = ui_path::leafName(ui_path::kMenuPanels)});

@@ -12,9 +12,11 @@ engine::Prefab analyticsTemplate() {
   return engine::Prefab{"Analytics", [](engine::GameObject& go) { go.addComponent<game::AnalyticsBeacon>(); }};
 }
 
-void addAnalyticsBootstrap(engine::Scene& scene) {
+game::DontDestroy& addAnalyticsBootstrap(engine::Scene& scene) {
   auto& go = scene.createObject("AnalyticsBootstrap");
-  go.addComponent<game::DontDestroy>().AnalyticsObj = analyticsTemplate();
+  auto& bootstrap = go.addComponent<game::DontDestroy>();
+  bootstrap.AnalyticsObj = analyticsTemplate();
+  return bootstrap;
 }
 
 void addAdManager(engine::World& world) {

@@ -7,6 +7,10 @@ class World;
 struct Prefab;
 }  // namespace engine
 
+namespace game {
+class DontDestroy;
+}
+
 namespace app {
 
 inline constexpr int kSplashScene = 0;
@@ -15,7 +19,8 @@ inline constexpr int kGameplayScene = 2;
 
 // Shared pieces of the scenes.
 engine::Prefab analyticsTemplate();
-void addAnalyticsBootstrap(engine::Scene& scene);
+// The analytics bootstrap; returns its component so a menu can bind its pointer-down hook.
+game::DontDestroy& addAnalyticsBootstrap(engine::Scene& scene);
 // The process's one ad manager (kept across scene loads).
 void addAdManager(engine::World& world);
 

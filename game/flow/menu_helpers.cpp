@@ -8,7 +8,8 @@
 namespace game {
 
 const engine::MethodTable& DontDestroy::staticMethods() {
-  static const engine::MethodTable t(&engine::Component::staticMethods());
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).method("OnButtonPressed", &DontDestroy::OnButtonPressed);
   return t;
 }
 

@@ -13,7 +13,7 @@ class DontDestroy : public engine::Component {
   QV_COMPONENT(DontDestroy)
  public:
   engine::Prefab AnalyticsObj;
-  // UI event hook: logs the object a pointer press selected.
+  // UI event hook, bound to the menu canvas's pointer-down event: logs the object a press selected.
   void OnButtonPressed(const engine::GameObject* selected);
 
  protected:

@@ -20,6 +20,8 @@ bool fits(ArgKind kind, const MethodArg& arg) {
       return std::holds_alternative<bool>(arg) || std::holds_alternative<std::monostate>(arg);
     case ArgKind::Text:
       return std::holds_alternative<std::string>(arg) || std::holds_alternative<std::monostate>(arg);
+    case ArgKind::Object:
+      return std::holds_alternative<Ref<GameObject>>(arg) || std::holds_alternative<std::monostate>(arg);
     case ArgKind::Routine:
       return false;
   }

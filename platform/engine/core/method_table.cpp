@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "platform/engine/core/game_object.h"
 #include "platform/engine/core/routine.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ std::string_view argKindName(ArgKind kind) {
       return "bool";
     case ArgKind::Text:
       return "text";
+    case ArgKind::Object:
+      return "object";
     case ArgKind::Routine:
       return "routine";
   }
@@ -59,6 +62,11 @@ bool MethodTable::asBool(const MethodArg& a) {
   if (const bool* b = std::get_if<bool>(&a)) return *b;
   if (const int* i = std::get_if<int>(&a)) return *i != 0;
   return false;
+}
+
+GameObject* MethodTable::asObject(const MethodArg& a) {
+  if (const Ref<GameObject>* o = std::get_if<Ref<GameObject>>(&a)) return o->get();
+  return nullptr;
 }
 
 std::string MethodTable::asText(const MethodArg& a) {

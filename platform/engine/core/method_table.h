@@ -8,15 +8,19 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/core/object.h"
+
 namespace engine {
 
 class Component;
+class GameObject;
 class Routine;
 
-// The argument a bound call passes: none, or a constant set in the content (or a slider's value).
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+// The argument a bound call passes: none, or a constant set in the content (or a slider's value, or the
+// object a pointer press selected).
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>>;
 
-enum class ArgKind { None, Int, Float, Bool, Text, Routine };
+enum class ArgKind { None, Int, Float, Bool, Text, Object, Routine };
 std::string_view argKindName(ArgKind kind);
 
 struct MethodEntry {
@@ -69,6 +73,13 @@ class MethodTable {
                 {}});
   }
   template <class T>
+  MethodTable& method(std::string name, void (T::*fn)(const GameObject*)) {
+    return add({std::move(name),
+                ArgKind::Object,
+                [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(asObject(a)); },
+                {}});
+  }
+  template <class T>
   MethodTable& routine(std::string name, Routine (T::*fn)()) {
     MethodEntry e{std::move(name), ArgKind::Routine, {}, {}};
     e.routine = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
@@ -79,6 +90,7 @@ class MethodTable {
   static float asFloat(const MethodArg& a);
   static bool asBool(const MethodArg& a);
   static std::string asText(const MethodArg& a);
+  static GameObject* asObject(const MethodArg& a);  // null unless an object that is still alive
 
  private:
   MethodTable& add(MethodEntry e);

@@ -1,6 +1,8 @@
 // Menu-building helpers.
 #include "platform/engine/ui/ui_builder.h"
 
+#include "platform/engine/ui/pointer_down_trigger.h"
+
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene.h"
@@ -113,6 +115,19 @@ Status UiBuilder::bindValueChanged(Slider& slider, Component& target, std::strin
     return record(Status::failure(where + "cannot bind " + std::string(target.typeName()) + "." + std::string(method) +
                                   ": it takes " + std::string(argKindName(e->arg)) + ", not a number"));
   Status s = slider.onValueChanged.bind(target, method, {}, true);
+  if (!s) s.message = where + s.message;
+  return record(std::move(s));
+}
+
+Status UiBuilder::bindPointerDown(GameObject& widget, Component& target, std::string_view method) {
+  const std::string where = "pointer-down on '" + widget.path() + "': ";
+  if (const MethodEntry* e = target.methods().find(method);
+      e != nullptr && e->arg != ArgKind::None && e->arg != ArgKind::Object)
+    return record(Status::failure(where + "cannot bind " + std::string(target.typeName()) + "." + std::string(method) +
+                                  ": it takes " + std::string(argKindName(e->arg)) + ", not an object"));
+  PointerDownTrigger* trigger = widget.getComponent<PointerDownTrigger>();
+  if (trigger == nullptr) trigger = &widget.addComponent<PointerDownTrigger>();
+  Status s = trigger->pointerDown.bind(target, method, {}, true);
   if (!s) s.message = where + s.message;
   return record(std::move(s));
 }

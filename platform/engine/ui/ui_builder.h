@@ -100,6 +100,9 @@ class UiBuilder {
   // Bindings on existing widgets. Failures are returned, logged as errors and kept in status().
   Status bindClick(Button& button, Component& target, std::string_view method, MethodArg arg = {});
   Status bindValueChanged(Slider& slider, Component& target, std::string_view method);
+  // Presses on `widget` or inside it (a canvas: every press on it) call `method` of `target`'s class with the
+  // object the press selected (a method taking an object, or none). Adds the widget's PointerDownTrigger.
+  Status bindPointerDown(GameObject& widget, Component& target, std::string_view method);
 
   // Every binding failure so far, one per line; ok when there was none. Scene builders return it
   // so a menu with a broken binding fails to load.

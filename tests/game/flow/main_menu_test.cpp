@@ -17,6 +17,7 @@
 
 #include "app/scenes.h"
 #include "game/flow/main_menu_manager.h"
+#include "game/flow/menu_helpers.h"
 #include "game/flow/prefs_keys.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
@@ -186,6 +187,19 @@ TEST_F(MenuTest, SceneBuildsWithEveryControlBoundAndStartsOnHome) {
   // Only mission 0 can be pressed before the list has been refreshed.
   EXPECT_TRUE(object(missionBtn(0)).getComponent<engine::Button>()->interactable);
   for (int k = 1; k < 20; ++k) EXPECT_FALSE(object(missionBtn(k)).getComponent<engine::Button>()->interactable) << k;
+}
+
+// The analytics bootstrap's hook hears every press on the menu canvas, with the button it selected.
+TEST_F(MenuTest, EveryPressOnTheMenuIsLoggedWithTheButtonItSelected) {
+  open();
+  press(kHome + "SettingsBtn");
+  press(kBack);
+  EXPECT_EQ(engine::LogSink::count("btn :::::::::::: SettingsBtn"), 1);
+  EXPECT_EQ(engine::LogSink::count("btn :::::::::::: BackBtn"), 1);
+  engine::GameObject* bootstrap = world.find("AnalyticsBootstrap");
+  ASSERT_NE(bootstrap, nullptr);
+  EXPECT_TRUE(bootstrap->getComponent<game::DontDestroy>()->callMethod("OnButtonPressed"));
+  EXPECT_TRUE(engine::LogSink::contains("btn :::::::::::: null"));
 }
 
 TEST_F(MenuTest, InstanceIsClaimedAtStartAndEmptyOnceTheSceneIsGone) {

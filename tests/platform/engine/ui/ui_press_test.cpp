@@ -72,6 +72,37 @@ TEST_F(UiTest, PointerDownHandlersHearPressesWithTheSelectedObject) {
   EXPECT_EQ(ui.selected(), nullptr);
 }
 
+// Content binds a press to a method by name, as a button's click: the call gets the object the press selected.
+class PressLog : public engine::Component {
+  QV_COMPONENT(PressLog)
+ public:
+  std::vector<std::string> seen;
+  void Pressed(const engine::GameObject* selected) { seen.push_back(selected != nullptr ? selected->name : "<none>"); }
+};
+const engine::MethodTable& PressLog::staticMethods() {
+  static const engine::MethodTable t =
+      engine::MethodTable(&engine::Component::staticMethods()).method("Pressed", &PressLog::Pressed);
+  return t;
+}
+
+TEST_F(UiTest, APointerDownEventCallsItsBoundMethodWithTheSelectedObject) {
+  auto& log = world.createObject("Analytics").addComponent<PressLog>();
+  engine::UiBuilder b(*world.scenes().active());
+  ASSERT_TRUE(b.bindPointerDown(*canvas, log, "Pressed").ok);
+  EXPECT_TRUE(log.callMethod("Pressed"));  // in the method table: a call by name passes no object
+  ui.press("Canvas/Panels/Home/PlayBtn");
+  tap({20, 700});
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"<none>", "PlayBtn", "<none>"}));
+  EXPECT_EQ(menu->pointerLog.size(), 2u);  // the canvas's other handler still hears the presses
+
+  // Only a method that takes an object (or nothing) can be bound; the failure names the widget and method.
+  const engine::Status wrong = b.bindPointerDown(*canvas, *menu, "Rename");
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_NE(wrong.message.find("Menu.Rename: it takes text, not an object"), std::string::npos) << wrong.message;
+  EXPECT_FALSE(b.bindPointerDown(*canvas, *menu, "NoSuchMethod").ok);
+  EXPECT_EQ(b.errors().size(), 2u);
+}
+
 TEST_F(UiTest, TheNearestHandlerUpTheHierarchyHearsThePress) {
   auto& own = world.scenes().active()->findPath("Canvas/Panels/Home/PlayBtn")->addComponent<qvtest::Menu>();
   ui.press("Canvas/Panels/Home/PlayBtn");
