@@ -240,8 +240,9 @@ TEST_F(MenuTest, MissionListEnablesMissionsUpToLevelUnlocked) {
       EXPECT_EQ(ui().press(missionBtn(c.enabled)).message,
                 "press '" + missionBtn(c.enabled) + "': the button is not interactable");
     }
-    std::vector<std::string> expected(static_cast<size_t>(c.enabled - 1), "Enter IF LevelUnlocked Show");
-    expected.resize(19, "Enter ELSE LevelUnlocked Show");
+    std::vector<std::string> expected{"btn :::::::::::: PlayBtn"};  // the press, logged by the bootstrap's hook
+    expected.resize(static_cast<size_t>(c.enabled), "Enter IF LevelUnlocked Show");
+    expected.resize(20, "Enter ELSE LevelUnlocked Show");
     expected.emplace_back("MAinMenu is Here");
     EXPECT_EQ(engine::LogSink::lines(), expected);
   }
@@ -379,7 +380,8 @@ TEST_F(MenuTest, BackOnEachPanel) {
     EXPECT_EQ(shownPanel(), c.to);
     EXPECT_EQ(shown("Canvas/QuitPanel"), c.quitPanel);
     EXPECT_EQ(barsImage(), c.barImage);
-    EXPECT_EQ(engine::LogSink::lines(), std::vector<std::string>({c.line}));
+    // The press itself is logged first, by the analytics bootstrap's hook.
+    EXPECT_EQ(engine::LogSink::lines(), std::vector<std::string>({"btn :::::::::::: BackBtn", c.line}));
   }
 }
 
