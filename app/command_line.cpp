@@ -111,6 +111,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ->check(oneOf({"mission", "survival"}));
   play->add_option("--level", run.level, "Mission index for --mode mission")
       ->check(wholeNumber(static_cast<uint64_t>(std::numeric_limits<int>::max())));
+  play->add_flag("--realtime", run.realtime,
+                 "Headless: pace frames in wall-clock time, so network answers arrive during the run");
   play->add_flag("--bot", run.bot, "A scripted player plays the match through the player's inputs and the panels");
   play->add_option("--screenshot", screenshot, "Window: save a PNG screenshot to this file")->check(kPathGiven);
   play->add_option("--at", run.screenshotAt, "Game time of the screenshot in seconds")->check(seconds(kMaxRunSeconds));
@@ -182,6 +184,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   run.screenshotPath = screenshot;
   if (!run.headless && (run.seconds || run.frames)) return refuse("--seconds and --frames need --headless");
   if (!run.levelFile.empty() && run.mode.empty()) run.mode = "mission";
+  if (!run.headless && run.realtime) return refuse("--realtime needs --headless");
   if (run.mode != "mission" && play->count("--level") > 0) return refuse("--level needs --mode mission");
   if (run.mode != "mission" && !run.levelFile.empty())
     return refuse("--level-file plays a mission, not --mode " + run.mode);

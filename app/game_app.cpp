@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -51,15 +52,7 @@ std::string loadSettings(const std::filesystem::path& file, const std::vector<st
   if (!clock.empty()) {
     const std::optional<engine::LocalDateTime> t = engine::parseLocalDateTime(clock);
     if (!t) return "clock.override: not a local date-time: " + clock;
-    std::tm tm{};
-    tm.tm_year = t->year - 1900;
-    tm.tm_mon = t->month - 1;
-    tm.tm_mday = t->day;
-    tm.tm_hour = t->hour;
-    tm.tm_min = t->minute;
-    tm.tm_sec = t->second;
-    tm.tm_isdst = -1;
-    engine::Application::setNowOverride(std::chrono::system_clock::from_time_t(std::mktime(&tm)));
+    engine::Application::setLocalNowOverride(engine::toLocalTime(*t));
   }
   return {};
 }
@@ -251,6 +244,7 @@ RunResult run(const RunOptions& o) {
     if (o.headless) {
       const double seconds = o.seconds.value_or(o.frames ? 0.0 : 10.0);
       int64_t frames = 0;
+      const auto wallStart = std::chrono::steady_clock::now();
       while (!engine::Application::quitRequested() && world.scenes().loadError().empty()) {
         if (o.frames && frames >= *o.frames) break;
         if (!o.frames && world.time().unscaledTimeAsDouble() >= seconds - 1e-9) break;
@@ -258,6 +252,12 @@ RunResult run(const RunOptions& o) {
         world.step();
         samples.add(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
+        // Frames still step a fixed length; the wall clock only waits for the run's time to catch up.
+        if (o.realtime) {
+          std::this_thread::sleep_until(wallStart +
+                                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(world.time().unscaledTimeAsDouble())));
+        }
       }
     } else {
 #ifdef QV_HAVE_DESKTOP

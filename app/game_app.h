@@ -33,6 +33,9 @@ struct RunOptions {
   std::string mode;                    // "", "mission" or "survival": start the match directly
   int level = 0;                       // mission index with --mode mission
   bool bot = false;                    // a scripted player (app::Bot) plays the match
+  // Headless: pace the frames at their own length in wall-clock time, so answers from the network
+  // arrive in the run as they would in a window.
+  bool realtime = false;
   std::filesystem::path screenshotPath;
   double screenshotAt = 0.0;
   bool stats = false;  // print frame-time percentiles and draw calls per frame at exit

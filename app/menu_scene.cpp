@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/menu_extras.h"
 #include "app/scenes.h"
 #include "app/ui_paths.h"
 #include "game/flow/main_menu_manager.h"
@@ -231,6 +232,9 @@ void buildMainMenu(engine::Scene& scene) {
                                     .text = "0",
                                     .fontSize = 32,
                                     .color = kAccent});
+
+  addTimedReward(ui, canvas, *menu.Panels[0]);
+  addCrossPromo(ui, canvas, *menu.Panels[0]);
 
   engine::GameObject& loading = ui.panel(
       canvas,

@@ -100,7 +100,9 @@ TEST_F(Cli, HelpOnEveryCommand) {
 }
 
 TEST_F(Cli, SameSeedSameRun) {
-  const std::string base = "play --headless --seconds 3 --seed 11" + data() + " --report ";
+  // The timed reward reads the local clock: pin it, or the two runs log different waits.
+  const std::string base =
+      "play --headless --seconds 3 --seed 11 --set clock.override=2024-05-01T09:30:00" + data() + " --report ";
   ASSERT_EQ(runQuorvane(base + (dir / "a.json").string()).code, 0);
   ASSERT_EQ(runQuorvane(base + (dir / "b.json").string()).code, 0);
   EXPECT_EQ(report("a.json"), report("b.json"));

@@ -14,7 +14,7 @@ struct AppState {
   std::vector<std::string> opened;
   bool quit = false;
   std::string identifier = "com.quorvane.fps";
-  std::optional<std::chrono::system_clock::time_point> nowOverride;
+  std::optional<LocalTime> nowOverride;
 };
 AppState& app() {
   static AppState s;
@@ -57,11 +57,17 @@ bool Application::quitRequested() { return app().quit; }
 const std::string& Application::identifier() { return app().identifier; }
 void Application::setIdentifier(std::string id) { app().identifier = std::move(id); }
 
-std::chrono::system_clock::time_point Application::now() {
-  return app().nowOverride ? *app().nowOverride : std::chrono::system_clock::now();
+UtcTime Application::utcNow() {
+  if (app().nowOverride) return toUtc(*app().nowOverride);
+  return std::chrono::floor<Ticks>(std::chrono::system_clock::now());
 }
 
-void Application::setNowOverride(std::optional<std::chrono::system_clock::time_point> t) { app().nowOverride = t; }
+LocalTime Application::localNow() {
+  if (app().nowOverride) return *app().nowOverride;
+  return toLocal(utcNow());
+}
+
+void Application::setLocalNowOverride(std::optional<LocalTime> t) { app().nowOverride = t; }
 
 void Application::reset() { app() = AppState{}; }
 

@@ -2,11 +2,12 @@
 // application's identifier and the local clock.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/base/date_time.h"
 
 namespace engine {
 
@@ -26,9 +27,12 @@ class Application {
   static const std::string& identifier();
   static void setIdentifier(std::string id);
 
-  // Seconds since the Unix epoch, UTC, as the device clock says, unless overridden for tests.
-  static std::chrono::system_clock::time_point now();
-  static void setNowOverride(std::optional<std::chrono::system_clock::time_point> t);
+  // The local clock: the device's, or the reading the `clock.override` setting holds. Every date of
+  // the years 1 to 9999 is a valid reading (100 ns ticks, no nanosecond clock in between).
+  static LocalTime localNow();
+  // The same moment in UTC, by the system's time-zone rules.
+  static UtcTime utcNow();
+  static void setLocalNowOverride(std::optional<LocalTime> t);
 
   // Back to a fresh process's state (tests).
   static void reset();

@@ -362,16 +362,6 @@ std::filesystem::path homeFolder() {
   return ".";
 }
 
-bool digits(std::string_view s, size_t pos, size_t n, int& out) {
-  if (pos + n > s.size()) return false;
-  out = 0;
-  for (size_t i = pos; i < pos + n; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    out = out * 10 + (s[i] - '0');
-  }
-  return true;
-}
-
 }  // namespace
 
 // Fills a Settings from the table, the file and the overrides.
@@ -480,33 +470,6 @@ std::string settingValueText(const SettingValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
   if (const auto* d = std::get_if<double>(&value)) return doubleText(*d);
   return std::get<bool>(value) ? "true" : "false";
-}
-
-std::optional<LocalDateTime> parseLocalDateTime(std::string_view s) {
-  LocalDateTime t;
-  if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' ||
-      s[16] != ':') {
-    return std::nullopt;
-  }
-  if (!digits(s, 0, 4, t.year) || !digits(s, 5, 2, t.month) || !digits(s, 8, 2, t.day) || !digits(s, 11, 2, t.hour) ||
-      !digits(s, 14, 2, t.minute) || !digits(s, 17, 2, t.second)) {
-    return std::nullopt;
-  }
-  if (s.size() > 19) {
-    // Fraction: a dot and 1 to 9 digits, nothing after.
-    if (s[19] != '.' || s.size() == 20 || s.size() > 29) return std::nullopt;
-    int fraction = 0;
-    const size_t n = s.size() - 20;
-    if (!digits(s, 20, n, fraction)) return std::nullopt;
-    for (size_t i = n; i < 9; ++i) fraction *= 10;
-    t.nanosecond = fraction;
-  }
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
-  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-  const int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
-  if (t.day < 1 || t.day > days) return std::nullopt;
-  return t;
 }
 
 Settings::Settings() {

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/base/date_time.h"
+
 namespace engine {
 
 // The order matches SettingValue's alternatives.
@@ -51,20 +53,7 @@ struct SettingEntry {
   std::string_view doc;  // one line
 };
 
-// A wall-clock reading without a time zone, as `clock.override` holds it.
-struct LocalDateTime {
-  int year = 1;    // 1..9999
-  int month = 1;   // 1..12
-  int day = 1;     // 1..days in the month
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59
-  int nanosecond = 0;
-  bool operator==(const LocalDateTime&) const = default;
-};
-
-// `YYYY-MM-DDTHH:MM:SS` with an optional fraction of a second; a space may replace the `T`. No offset.
-std::optional<LocalDateTime> parseLocalDateTime(std::string_view text);
+// LocalDateTime and parseLocalDateTime (the form `clock.override` takes) are in base/date_time.h.
 
 struct SettingsLoadResult;
 

@@ -163,8 +163,9 @@ TEST_F(MenuTest, SceneBuildsWithEveryControlBoundAndStartsOnHome) {
     EXPECT_EQ(e.level, engine::LogLevel::Info) << e.text;  // no binding errors
   EXPECT_TRUE(engine::LogSink::contains("Hide Bnr"));
   EXPECT_TRUE(shown("Canvas"));
+  // The promotion picture gets its tap handler from the network answer, not from the scene.
   for (engine::Button* b : object("Canvas").getComponentsInChildren<engine::Button>(true))
-    EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject().path();
+    EXPECT_EQ(b->onClick.listenerCount(), b->gameObject().name == "Promo" ? 0u : 1u) << b->gameObject().path();
   for (engine::Slider* s : object("Canvas").getComponentsInChildren<engine::Slider>(true))
     EXPECT_EQ(s->onValueChanged.listenerCount(), 1u) << s->gameObject().path();
 
