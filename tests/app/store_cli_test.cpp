@@ -92,6 +92,8 @@ class BackgroundGame {
 
 TEST_F(StoreCli, OneGamePerDataFolderAndNoSetThatTheRunningGameWouldOverwrite) {
   ASSERT_EQ(runQuorvane("prefs set TotalCash int 100" + dataArg()).code, 0);
+  // The ladder of timed rewards is done, so the menu the game reaches pays nothing into TotalCash.
+  ASSERT_EQ(runQuorvane("prefs set totalRewardGet int 7" + dataArg()).code, 0);
   BackgroundGame game(data());
   ASSERT_GT(game.pid(), 0);
   ASSERT_TRUE(game.waitForLock());
