@@ -2,11 +2,14 @@
 #include "game/ai/npc_body.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/ai/ai.h"
 #include "platform/engine/anim/animator.h"
+#include "platform/engine/anim/controller_file.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene.h"
+#include "platform/engine/data/content_dir.h"
 #include "platform/engine/nav/nav_mesh_agent.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -15,6 +18,19 @@
 #include "platform/kit/npc/kit_npc_damage.h"
 
 namespace game {
+
+const engine::anim::ControllerResult& npcAnimator() {
+  static bool loaded = false;
+  static std::filesystem::path loadedFrom;
+  static engine::anim::ControllerResult result;
+  const std::filesystem::path file = engine::content::file(kNpcAnimatorFile);
+  if (!loaded || file != loadedFrom) {
+    result = engine::anim::loadController(file);
+    loadedFrom = file;
+    loaded = true;
+  }
+  return result;
+}
 
 AI& buildNpcBody(engine::GameObject& go, const NpcBodyDef& body, const AIConfig& config) {
   const float radius = std::max(body.radius, 0.05f);

@@ -33,6 +33,11 @@ struct NpcBodyDef {
   glm::vec4 color{0.70f, 0.18f, 0.15f, 1.0f};  // the stand-in model's colour
 };
 
+// The shipped NPC animator controller, content/animators/npc.json in the content folder, read once per folder.
+// On failure `error` names the file and the field.
+const engine::anim::ControllerResult& npcAnimator();
+inline constexpr const char* kNpcAnimatorFile = "animators/npc.json";
+
 // Fills `go` (not yet awake: build it inside a scene build or a prefab) and returns its agent. The model is a
 // child named "Model" that carries the animator and the stand-in mesh; it is the agent's objectWithAnims.
 AI& buildNpcBody(engine::GameObject& go, const NpcBodyDef& body, const AIConfig& config);

@@ -38,6 +38,9 @@ int LevelFile::boundEnemies() const {
   int n = 0;
   for (const Record* e : all("enemy"))
     if (e->boolean("countsForKill")) ++n;
+  // Agents on the player's side never count.
+  for (const Record* a : all("agent"))
+    if (a->integer("faction") != 1 && a->boolean("countsForKill")) ++n;
   return n;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/bot.h"
 #include "app/game_app.h"
 #include "app/scenes.h"
+#include "game/ai/ai.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/prefs_keys.h"
 #include "game/monetisation/weapon_system_controll.h"
@@ -115,8 +117,8 @@ void expectMissionZeroWon(const nlohmann::json& r, const std::string& label) {
   EXPECT_EQ(widget(r, "Canvas/Revive"), nullptr);
 }
 
-TEST_F(BotCli, CompletesMissionZeroWithinAMinuteOnTwoSeeds) {
-  for (const char* seed : {"1", "2"}) {
+TEST_F(BotCli, CompletesMissionZeroWithinAMinuteOnThreeSeeds) {
+  for (const char* seed : {"1", "2", "5"}) {
     const nlohmann::json r =
         play(std::string("--mode mission --level 0 --seconds 60 --seed ") + seed, std::string("seed") + seed);
     expectMissionZeroWon(r, std::string("seed ") + seed);
@@ -219,7 +221,7 @@ class BotRevive : public BotMatch, public ::testing::WithParamInterface<ReviveCa
 TEST_P(BotRevive, TheVideoButtonIsPressedAndTheViewerDecides) {
   const ReviveCase& c = GetParam();
   open(c.viewer);
-  // Let the bot find its first guard with the gun up, then the player falls (the guards cannot shoot yet).
+  // Let the bot find its first guard with the gun up, then the player falls.
   ASSERT_TRUE(runUntil(10.0, [&] { return LevelManager::m_instance->m_killed >= 1; }));
   at<kit::KitPlayer>(kBody).applyDamage(250.0f);
   ASSERT_TRUE(shown("Canvas/Revive"));
@@ -258,6 +260,36 @@ INSTANTIATE_TEST_SUITE_P(Bot, BotRevive,
                          ::testing::Values(ReviveCase{"Watched", ads::Viewer::Watch, true},
                                            ReviveCase{"ClosedEarly", ads::Viewer::Close, false}),
                          [](const ::testing::TestParamInfo<ReviveCase>& p) { return std::string(p.param.name); });
+
+TEST_F(BotMatch, TheGuardsNoticeChaseAndShootAndTheBotStillWins) {
+  open(ads::Viewer::Watch);
+  auto& player = at<kit::KitPlayer>(kBody);
+  float lowest = player.hitPoints;
+  std::map<std::string, bool> attacked, fired;
+  std::map<std::string, float> walked;
+  std::map<std::string, glm::vec3> from;
+  for (const char* enemy : {"Enemy0", "Enemy1", "Enemy2"})
+    from[enemy] = world.find(std::string("Levels/Mission0/") + enemy)->transform().position();
+  ASSERT_TRUE(runUntil(60.0,
+                       [&] {
+                         lowest = std::min(lowest, player.hitPoints);
+                         for (const char* enemy : {"Enemy0", "Enemy1", "Enemy2"}) {
+                           const engine::GameObject* go = world.find(std::string("Levels/Mission0/") + enemy);
+                           const game::AI* ai = go != nullptr ? go->getComponent<game::AI>() : nullptr;
+                           if (ai == nullptr || !ai->enabled()) continue;
+                           if (ai->routine() == game::AIRoutine::Attack) attacked[enemy] = true;
+                           if (ai->attackTime > 0.0f) fired[enemy] = true;
+                           walked[enemy] =
+                               std::max(walked[enemy], glm::distance(go->transform().position(), from[enemy]));
+                         }
+                         return bot->state() == app::BotState::Completed;
+                       }))
+      << "state " << app::botStateName(bot->state());
+  EXPECT_LT(lowest, 90.0f) << "the guards' shots hit the player";
+  EXPECT_GE(attacked.size() + fired.size(), 4u);
+  for (const char* patroller : {"Enemy0", "Enemy1"}) EXPECT_GT(walked[patroller], 1.0f) << patroller;
+  EXPECT_EQ(LevelManager::m_instance->m_killed, 3);
+}
 
 TEST_F(BotMatch, ADryGunGetsRoundsThroughTheShopsVideoOfferAndTheMatchIsWon) {
   open(ads::Viewer::Watch);
@@ -299,6 +331,7 @@ TEST_F(BotMatch, WithThePlayersInputSwitchedOffItCannotWin) {
   world.step();
   auto& input = at<kit::KitInput>(kBody);
   input.inputEnabled = false;
+  at<kit::KitPlayer>(kBody).invulnerable = true;  // the guards would otherwise end the match first
   const glm::vec3 start = at<kit::KitPlayer>(kBody).transform().position();
   world.runSeconds(30.0);
   // It kept asking to walk and turn, and the body neither moved nor fired.

@@ -87,6 +87,32 @@ TEST(MissionCli, AHeadlessMissionRunShowsTheMatchRunning) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(MissionCli, AnIdlePlayerIsFoundAndKilledByTheGuardsAndTheReviveOfferAppears) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_mission_idle";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path report = dir / "r.json";
+  const Output o = runQuorvane("play --headless --mode mission --level 0 --seconds 45 --seed 3 --data-dir " +
+                               (dir / "data").string() + " --report " + report.string());
+  ASSERT_EQ(o.code, 0) << o.text;
+  std::ifstream in(report);
+  const nlohmann::json r = nlohmann::json::parse(in);
+  // Time stopped at the death, and the offer is up.
+  EXPECT_EQ(r["time_scale"], 0.0);
+  EXPECT_LT(r["time"].get<double>(), 44.0);
+  ASSERT_NE(widget(r, "Canvas/Revive"), nullptr);
+  ASSERT_NE(widget(r, "Canvas/Revive/Box/WatchBtn"), nullptr);
+  EXPECT_TRUE((*widget(r, "Canvas/Revive/Box/WatchBtn"))["interactable"].get<bool>());
+  ASSERT_NE(widget(r, "Canvas/Panels/Play/Health"), nullptr);
+  EXPECT_EQ((*widget(r, "Canvas/Panels/Play/Health"))["text"], "0");
+  EXPECT_EQ(widget(r, "Canvas/Panels/Failed"), nullptr);
+  for (const std::string& line : r["log"].get<std::vector<std::string>>()) {
+    EXPECT_EQ(line.find("Navmesh"), std::string::npos) << line;
+    EXPECT_EQ(line.find("navigation:"), std::string::npos) << line;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 class GameplayScene : public ::testing::Test {
  protected:
   GameplayScene() {

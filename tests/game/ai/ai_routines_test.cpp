@@ -132,7 +132,9 @@ TEST_F(Routines, AFollowerRunsWhenFarKeepsRunningForTwoSecondsThenWalksAndStopsW
   float walkedAt = -1.0f;
   keepPlayer(3.5f, 3.0, [&] {
     if (walkedAt < 0.0f && ai->moveSpeed == c.walkSpeed) walkedAt = now();
-    if (walkedAt < 0.0f) EXPECT_FLOAT_EQ(ai->moveSpeed, c.runSpeed);
+    if (walkedAt < 0.0f) {
+      EXPECT_FLOAT_EQ(ai->moveSpeed, c.runSpeed);
+    }
   });
   ASSERT_GT(walkedAt, 0.0f);
   EXPECT_GT(walkedAt, lastFar + 2.0f);

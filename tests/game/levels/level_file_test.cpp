@@ -81,6 +81,26 @@ TEST(LevelFile, EachRuleRefusesABadFileNamingTheRecordAndField) {
          {"type": "playerStart", "position": [0, 0, 0]}, {"type": "box", "name": "B", "centre": [0, 1, 0], "size": [2, 2, 2]}]})",
        "t.json: records[2].position: the player would stand inside geometry (line 2)"},
       {"{\"records\": [\n", "t.json: invalid JSON at line 2: "},
+      // Agents, their routes and weapons.
+      {level(R"(, {"type": "agent", "name": "A", "position": [3, 0, 8], "faction": 4})"),
+       "t.json: records[5].faction: must be 1 to 3, got 4 (line 6)"},
+      {level(R"(, {"type": "agent", "name": "A", "position": [3, 0, 8], "weapon": "Bow"})"),
+       "t.json: records[5].weapon: "},
+      {level(R"(, {"type": "agent", "name": "A", "position": [0, 0, 5]})"),
+       "t.json: records[5].position: the agent would stand inside geometry (line 6)"},
+      {level(R"(, {"type": "agent", "name": "A", "position": [3, 0, 8], "faction": 1, "countsForKill": true})"),
+       "t.json: records[5].countsForKill: a faction 1 agent is on the player's side: its death never counts as a "
+       "kill (line 6)"},
+      {level(R"(, {"type": "waypointGroup", "name": "R"},
+  {"type": "agent", "name": "A", "position": [3, 0, 8], "waypointGroup": "R"})"),
+       "t.json: records[5].name: the group has no waypoints (line 6)"},
+      {level(R"(, {"type": "waypointGroup", "name": "R"}, {"type": "waypoint", "group": "R", "position": [3, 0, 2]},
+  {"type": "agent", "name": "A", "position": [3, 0, 8], "waypointGroup": "R", "firstWaypoint": 2})"),
+       "t.json: records[7].firstWaypoint: the group 'R' has 1 waypoints (counted from 1) (line 7)"},
+      {level(R"(, {"type": "waypointGroup", "name": "R"}, {"type": "waypoint", "group": "R", "position": [0, 0, 5]})"),
+       "t.json: records[6].position: off the navigation mesh (off the floor or against a solid) (line 6)"},
+      {level(R"(, {"type": "npcWeapon", "name": "Bow", "inaccuracy": 90})"),
+       "t.json: records[5].inaccuracy: must be 0 to 45, got 90 (line 6)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,6 +113,35 @@ TEST(LevelFile, EachRuleRefusesABadFileNamingTheRecordAndField) {
   ASSERT_FALSE(zeroFloor);
   EXPECT_EQ(zeroFloor.errors.front(),
             "t.json: records[0].floorSize: every component must be 0.1 to 1000, got 0 (line 1)");
+}
+
+TEST(LevelFile, HostileAgentsCountAsEnemiesAndFieldsLeftOutTakeTheAgentsDefaults) {
+  const game::levels::LevelParse r = parseLevel(level(R"(, {"type": "npcWeapon", "name": "Rifle", "damage": 7},
+  {"type": "waypointGroup", "name": "R"}, {"type": "waypoint", "group": "R", "position": [3, 0, 2]},
+  {"type": "waypoint", "group": "R", "position": [-3, 0, 2]},
+  {"type": "agent", "name": "Hostile", "position": [3, 0, 8], "faction": 2, "waypointGroup": "R", "weapon": "Rifle"},
+  {"type": "agent", "name": "Friend", "position": [-3, 0, 8]})"),
+                                                "t.json");
+  ASSERT_TRUE(r) << r.errors.front();
+  EXPECT_EQ(r.level->countedEnemies(), 2);  // the enemy body and the hostile agent; the friend does not count
+  const engine::data::Record* friendly = nullptr;
+  for (const engine::data::Record* a : r.level->all("agent"))
+    if (a->text("name") == "Friend") friendly = a;
+  ASSERT_NE(friendly, nullptr);
+  EXPECT_EQ(friendly->integer("faction"), 1);
+  EXPECT_FLOAT_EQ(friendly->real("eyeHeight"), 0.4f);
+  EXPECT_FLOAT_EQ(friendly->real("shootRange"), 15.0f);
+  EXPECT_FLOAT_EQ(friendly->real("attackRange"), 30.0f);
+  EXPECT_FLOAT_EQ(friendly->real("listenRange"), 30.0f);
+  EXPECT_FLOAT_EQ(friendly->real("runSpeed"), 6.0f);
+  EXPECT_FLOAT_EQ(friendly->real("walkSpeed"), 1.0f);
+  EXPECT_FLOAT_EQ(friendly->real("pickNextDestDist"), 2.5f);
+  EXPECT_FLOAT_EQ(friendly->real("fireAngle"), 3.0f);
+  EXPECT_FLOAT_EQ(friendly->real("delayShootTime"), 0.35f);
+  EXPECT_FLOAT_EQ(friendly->real("randomSpawnChance"), 1.0f);
+  EXPECT_EQ(friendly->integer("firstWaypoint"), 1);
+  EXPECT_TRUE(friendly->boolean("walkOnPatrol"));
+  EXPECT_FALSE(friendly->boolean("hunter") || friendly->boolean("watcher") || friendly->boolean("follower"));
 }
 
 TEST(LevelFile, TheCountedEnemiesMayLeaveOutAnEnemyWhoseDeathIsNotBound) {
