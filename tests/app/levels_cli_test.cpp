@@ -59,12 +59,12 @@ TEST_F(LevelsCli, CheckPrintsASummaryPerGoodLevelAndAProblemPerBadField) {
   EXPECT_EQ(all.text, "Mission0: 3 enemies, objective pickup, 40 x 40 m\n");
 
   std::string misspelt = shippedMission();
-  misspelt.replace(misspelt.find("\"hitPoints\": 100"), 16, "\"hitpoint\": 100");
+  misspelt.replace(misspelt.find("\"eyeHeight\": 1.6"), 16, "\"eyeHeigth\": 1.6");
   const fs::path bad = write("misspelt.json", misspelt);
   const fs::path good = write("good.json", shippedMission());
   const Output o = runQuorvane("levels check " + bad.string() + " " + good.string());
   EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.text.find(bad.string() + ": records[10].hitpoint: unknown field of a enemy record (line 20)\n"),
+  EXPECT_NE(o.text.find(bad.string() + ": records[18].eyeHeigth: unknown field of a agent record (line 31)\n"),
             std::string::npos)
       << o.text;
   EXPECT_NE(o.text.find("Mission0: 3 enemies, objective pickup, 40 x 40 m\n"), std::string::npos) << o.text;
