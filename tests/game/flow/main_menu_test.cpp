@@ -61,6 +61,7 @@ fs::path twentyMissions(const std::vector<int>& broken = {}) {
   fs::remove_all(dir);
   fs::create_directories(dir / "levels");
   fs::copy_file(shipped / "guns.json", dir / "guns.json");
+  fs::copy(shipped / "animators", dir / "animators", fs::copy_options::recursive);  // the guards' animator
   for (int k = 0; k < 20; ++k) {
     const fs::path file = dir / game::levels::missionFileName(k);
     if (std::find(broken.begin(), broken.end(), k) != broken.end())
