@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/world/camera/camera_control.h"
+#include "platform/art/humanoid.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
@@ -18,6 +19,8 @@
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
 #include "platform/kit/kit_player.h"
+#include "platform/kit/kit_player_body_animator.h"
+#include "platform/kit/kit_player_model.h"
 #include "platform/kit/kit_player_motor.h"
 #include "platform/kit/kit_sights.h"
 #include "platform/kit/kit_weapon.h"
@@ -25,17 +28,7 @@
 #include "platform/kit/kit_weapon_sway.h"
 
 namespace app {
-namespace {
-
-// The gun's look: a dark box hanging below and to the right of the eye.
-void addGunModel(engine::Scene& scene, engine::GameObject& gun) {
-  engine::GameObject& model = scene.createObject("Model", &gun);
-  model.transform().setLocalPosition({0.2f, -0.2f, 0.65f});  // beyond the near clip plane
-  model.transform().setLocalScale({0.05f, 0.08f, 0.32f});
-  model.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4{0.15f, 0.15f, 0.17f, 1.0f});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<int32_t> gunHolderPositions(const std::vector<kit::GunDef>& guns) {
   std::vector<const kit::GunDef*> sold;
@@ -63,6 +56,17 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   auto& player = body.addComponent<kit::KitPlayer>();
   body.addComponent<kit::KitSights>();
   rig.player = &player;
+  // The player's own soldier, seen in third person; its feet at the bottom of the 2 m capsule.
+  engine::GameObject& figure = scene.createObject("PlayerModel", &body);
+  figure.setLayer(kit::kPlayerLayer);
+  figure.transform().setLocalPosition({0.0f, -1.0f, 0.0f});
+  art::HumanoidLook look;
+  look.uniform = {0.30f, 0.36f, 0.48f, 1.0f};
+  look.gear = {0.16f, 0.18f, 0.22f, 1.0f};
+  look.helmet = false;
+  art::buildHumanoid(figure, look);
+  figure.addComponent<kit::KitPlayerBodyAnimator>().player = player;
+  body.addComponent<kit::KitPlayerModel>().modelObj = figure;
 
   engine::GameObject& pivot = scene.createObject("CameraPivot", &body);
   pivot.transform().setLocalPosition({0.0f, 0.7f, 0.0f});
@@ -71,7 +75,8 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
 
   engine::GameObject& camera = scene.createObject("Main Camera", &pivot);
   camera.tag = "MainCamera";
-  camera.addComponent<engine::Camera>();
+  // Close enough that the gun in view, a hand's length from the eye, is not cut away.
+  camera.addComponent<engine::Camera>().nearClip = 0.05f;
   camera.addComponent<engine::AudioListener>();
   camera.addComponent<engine::Animator>();  // the camera's own animations (none yet)
   camera.addComponent<game::CameraControl>().playerObj = body;
@@ -85,7 +90,6 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   holder.weaponOrder.resize(kit::kGrenadePosition + 1);
   for (const kit::GunDef& def : guns) {
     kit::KitWeapon& w = kit::buildGun(scene, holder, def);
-    addGunModel(scene, w.gameObject());
     if (def.slot == kit::kGrenadePosition) rig.grenade = &w.gameObject();
   }
   rig.holder = &holder;

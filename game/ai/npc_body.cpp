@@ -1,6 +1,8 @@
 // Assembles an NPC object for the enemy agent.
 #include "game/ai/npc_body.h"
 
+#include "platform/art/humanoid.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -15,6 +17,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/npc/kit_npc_attack.h"
+#include "platform/kit/npc/kit_npc_body_animator.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 
 namespace game {
@@ -49,10 +52,13 @@ AI& buildNpcBody(engine::GameObject& go, const NpcBodyDef& body, const AIConfig&
 
   engine::GameObject& model = go.scene().createObject("Model", &go);
   model.setLayer(kit::kNpcLayer);
-  model.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Capsule, body.color);
-  model.transform().setLocalPosition({0.0f, height * 0.5f, 0.0f});
-  model.transform().setLocalScale({radius * 2.0f, height * 0.5f, radius * 2.0f});
+  // The soldier figure stands on the object's origin (the feet); its parts follow the animator's states.
+  art::HumanoidLook look;
+  look.uniform = body.color;
+  art::buildHumanoid(model, look);
+  model.transform().setLocalScale(glm::vec3(height / 1.8f));
   if (body.animator) model.addComponent<engine::Animator>(body.animator);
+  model.addComponent<kit::KitNpcBodyAnimator>();
 
   auto& damage = go.addComponent<kit::KitNpcDamage>();
   damage.hitPoints = body.hitPoints;

@@ -30,7 +30,7 @@ struct NpcBodyDef {
   std::vector<engine::audio::ClipPtr> fireSounds;
   // The animator controller of the model (content/animators/npc.json); none leaves the model without one.
   engine::anim::ControllerPtr animator;
-  glm::vec4 color{0.70f, 0.18f, 0.15f, 1.0f};  // the stand-in model's colour
+  glm::vec4 color{0.42f, 0.45f, 0.30f, 1.0f};  // the soldier's uniform, times its camouflage texture
 };
 
 // The shipped NPC animator controller, content/animators/npc.json in the content folder, read once per folder.

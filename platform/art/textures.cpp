@@ -25,9 +25,13 @@ uint32_t hash(int x, int y, uint32_t seed) {
 float rand01(int x, int y, uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
 
 // Value noise on a lattice of `cells` per side that wraps, so the texture tiles.
-float noise(float u, float v, int cells, uint32_t seed) {
+float noise2(float u, float v, int cells, int cellsY, uint32_t seed);
+float noise(float u, float v, int cells, uint32_t seed) { return noise2(u, v, cells, cells, seed); }
+
+// `cells` across and `cellsY` down; whole numbers of cells keep the wrap seamless.
+float noise2(float u, float v, int cells, int cellsY, uint32_t seed) {
   const float x = u * static_cast<float>(cells);
-  const float y = v * static_cast<float>(cells);
+  const float y = v * static_cast<float>(cellsY);
   const int x0 = static_cast<int>(std::floor(x));
   const int y0 = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(x0);
@@ -104,7 +108,7 @@ glm::vec3 planks(float u, float v) {
   const float boards = 4.0f;
   const float b = std::floor(u * boards);
   const float fu = u * boards - b;
-  const float grain = noise(u * 0.5f + b * 0.37f, v, 2, 21u) * 0.6f + 0.4f * noise(u * 8.0f, v * 0.5f, 16, 22u);
+  const float grain = noise2(u, v, 4, 2, 21u + static_cast<uint32_t>(b)) * 0.6f + 0.4f * noise2(u, v, 64, 8, 22u);
   const float rings = 0.5f + 0.5f * std::sin((v * 18.0f + grain * 6.0f + b * 3.0f));
   const float gap = fu < 0.03f ? 0.45f : 1.0f;
   const float tone = 0.9f + 0.2f * rand01(static_cast<int>(b), 1, 23u);
@@ -123,7 +127,7 @@ glm::vec3 crate(float u, float v) {
 
 // Brushed, slightly stained steel.
 glm::vec3 metal(float u, float v) {
-  const float brush = noise(u * 0.2f, v * 8.0f, 32, 31u);
+  const float brush = noise2(u, v, 6, 256, 31u);  // long streaks across, fine lines down
   const float stain = fbm(u, v, 4, 32u);
   const float g = 0.55f + 0.18f * brush - 0.15f * std::max(0.0f, stain - 0.55f) * 3.0f;
   return glm::vec3(g * 0.95f, g, g * 1.04f);

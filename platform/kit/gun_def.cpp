@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/art/props.h"
 #include "platform/engine/audio/synth.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/records.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/kit/kit_view_model.h"
 #include "platform/kit/kit_weapon_holder.h"
 
 namespace kit {
@@ -37,6 +40,8 @@ const engine::data::RecordSchema& gunSchema() {
                f::number("range", 200).above(0).in("m"),
                f::number("reloadTime", 1.8).range(0, 30).in("s"),
                f::choice("sound", {"none", "gunshot"}, "none"),
+               f::choice("model", {"none", "knife", "pistol", "smg", "shotgun", "rifle", "sniper", "grenade"}, "none")
+                   .about("the look in the player's hands"),
            }});
     return s;
   }();
@@ -47,6 +52,31 @@ WeaponKind kindOf(const std::string& k) {
   if (k == "melee") return WeaponKind::Melee;
   if (k == "thrown") return WeaponKind::Thrown;
   return WeaponKind::Hitscan;
+}
+
+// The gun in view: its model just below and right of the eye, and the flash at its muzzle.
+void addViewModel(engine::Scene& scene, engine::GameObject& gun, const std::string& name) {
+  const art::GunModel& look = art::gunModel(name);
+  if (!look.mesh) return;
+  engine::GameObject& model = scene.createObject("Model", &gun);
+  auto& r = model.addComponent<engine::MeshRenderer>(look.mesh);
+  r.castShadows = false;
+  auto& view = model.addComponent<KitViewModel>();
+  view.zoomFov = look.zoomFov;
+  view.scope = look.scope;
+  // The sights on the view's centre while aiming: the muzzle's height marks the bore line.
+  view.aimPosition = {0.0f, -look.muzzle.y - (look.scope ? 0.06f : 0.035f), 0.24f};
+  if (name == "knife" || name == "grenade") {
+    view.restPosition = {0.17f, -0.17f, 0.32f};
+    view.recoilBack = 0.0f;
+  }
+  engine::GameObject& flash = scene.createObject("MuzzleFlash", &model);
+  flash.transform().setLocalPosition(look.muzzle + glm::vec3(0.0f, 0.0f, 0.04f));
+  auto& fr = flash.addComponent<engine::MeshRenderer>(art::flashMesh(), glm::vec4(1.0f, 0.78f, 0.35f, 0.85f));
+  fr.unlit = true;
+  fr.castShadows = false;
+  view.muzzleFlash = flash;
+  if (name == "knife" || name == "grenade") flash.setActive(false);
 }
 
 }  // namespace
@@ -71,6 +101,7 @@ KitWeapon& buildGun(engine::Scene& scene, KitWeaponHolder& holder, const GunDef&
   w.reloadTime = def.reloadTime;
   w.canZoom = def.kind == WeaponKind::Hitscan;
   if (def.sound == GunSound::Gunshot) w.fireSound = engine::audio::synthGunshot({});
+  if (def.model != "none") addViewModel(scene, go, def.model);
   if (holder.weaponOrder.size() <= static_cast<size_t>(def.slot))
     holder.weaponOrder.resize(static_cast<size_t>(def.slot) + 1);
   holder.weaponOrder[static_cast<size_t>(def.slot)] = go;
@@ -106,6 +137,7 @@ GunsResult parseGuns(std::string_view text, std::string_view source) {
     g.range = r.real("range");
     g.reloadTime = r.real("reloadTime");
     g.sound = r.text("sound") == "gunshot" ? GunSound::Gunshot : GunSound::None;
+    g.model = r.text("model");
     if (const auto [it, fresh] = slots.emplace(g.slot, &r); !fresh)
       problems.add(engine::data::errorAt(source, r.fieldPath("slot"), r.lineOf("slot"),
                                          "slot " + std::to_string(g.slot) + " is taken by " + it->second->path));

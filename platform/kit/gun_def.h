@@ -38,10 +38,14 @@ struct GunDef {
   float range = 200.0f;       // > 0
   float reloadTime = 1.8f;    // >= 0
   GunSound sound = GunSound::None;
+  // The look in the player's hands (art::gunModel: "knife", "pistol", "smg", "shotgun", "rifle", "sniper",
+  // "grenade"); "none" builds no model.
+  std::string model = "none";
 };
 
 // Creates the weapon's object (switched off: only the weapon in hand is active) under the holder, puts it at
-// `def.slot` of the holder's order and returns its weapon.
+// `def.slot` of the holder's order and returns its weapon. A gun with a model gets a child "Model" with the
+// model's renderer, a KitViewModel and a "MuzzleFlash" at the barrel's end.
 KitWeapon& buildGun(engine::Scene& scene, KitWeaponHolder& holder, const GunDef& def);
 
 struct GunsResult {

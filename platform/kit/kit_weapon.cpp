@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/art/props.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/core/math.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/physics_system.h"
 #include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/damage.h"
 #include "platform/kit/kit_aim.h"
 #include "platform/kit/kit_decal.h"
@@ -198,6 +200,11 @@ bool KitWeapon::throwGrenade() {
   engine::GameObject& g = scene.createObject("Grenade");
   g.transform().setPosition(start);
   auto& ball = g.addComponent<engine::SphereCollider>(0.08f);
+  // Seen in flight: the grenade model, tumbling with its body.
+  if (const art::GunModel& look = art::gunModel("grenade"); look.mesh) {
+    auto& r = g.addComponent<engine::MeshRenderer>(look.mesh);
+    r.castShadows = false;
+  }
   auto& body = g.addComponent<engine::Rigidbody>(grenadeMass, false);
   glm::vec3 v = forward * throwSpeed + engine::math::kUp * 2.0f;
   if (player != nullptr) {

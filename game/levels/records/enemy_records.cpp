@@ -1,11 +1,14 @@
-// Enemy bodies: a capsule on the NPC layer that takes damage; its death is bound to the mission's kill count.
+// Enemy bodies: a capsule on the NPC layer that takes damage, drawn as a soldier figure; its death is bound to the
+// mission's kill count.
 #include "game/flow/level_manager.h"
 #include "game/levels/level_records.h"
+#include "platform/art/humanoid.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/collision_layers.h"
+#include "platform/kit/npc/kit_npc_body_animator.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 
 namespace {
@@ -15,7 +18,6 @@ namespace f = engine::data::field;
 
 constexpr float kEnemyHeight = 1.8f;
 constexpr float kEnemyRadius = 0.4f;
-constexpr glm::vec4 kEnemyColor{0.70f, 0.18f, 0.15f, 1.0f};
 
 }  // namespace
 
@@ -43,7 +45,12 @@ QV_LEVEL_RECORDS(enemy_records) {
             enemy.transform().setLocalPosition(r.vec3("position") + glm::vec3(0.0f, kEnemyHeight / 2, 0.0f));
             enemy.transform().setLocalRotation(engine::math::euler(0.0f, r.real("yaw"), 0.0f));
             enemy.addComponent<engine::CapsuleCollider>(kEnemyRadius, kEnemyHeight);
-            enemy.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Capsule, kEnemyColor);
+            // The soldier figure under the capsule's centre, its feet on the floor.
+            engine::GameObject& model = ctx.scene.createObject("Model", &enemy);
+            model.setLayer(kit::kNpcLayer);
+            model.transform().setLocalPosition({0.0f, -kEnemyHeight / 2, 0.0f});
+            art::buildHumanoid(model);
+            model.addComponent<kit::KitNpcBodyAnimator>();
             auto& damage = enemy.addComponent<kit::KitNpcDamage>();
             damage.hitPoints = r.real("hitPoints");
             damage.bodyLifetime = 5.0f;
