@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/combat_hud.h"
 #include "app/mission_ui.h"
 #include "app/player_rig.h"
 #include "app/scenes.h"
@@ -121,6 +122,7 @@ void buildGameplay(engine::Scene& scene) {
   engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kCanvas), .capturesPointer = true});
   const MissionUi missionUi = buildMissionUi(ui, canvas, mission, revive);
   buildShopControls(ui, *missionUi.controls, shop);
+  buildCombatHud(ui, *missionUi.overlay, *rig.effects);
   buildShopOffer(ui, canvas, shop);
 
   // On-screen controls feed the same keys and axes the keyboard and mouse do.

@@ -167,7 +167,7 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   mission.RevivePanel = offer.shade;
 
   mission.FreeCoinButton = videoResultPopup(canvas.scene());
-  return {&controls};
+  return {&controls, &overlay};
 }
 
 engine::GameObject& videoResultPopup(engine::Scene& scene) {

@@ -16,6 +16,7 @@ namespace app {
 
 struct MissionUi {
   engine::GameObject* controls = nullptr;  // the always-on controls panel (pause, free coins, the shop's)
+  engine::GameObject* overlay = nullptr;   // the crosshair's panel, shown while playing
 };
 
 // The panels and texts of the mission controller, in LevelPanels order, plus the rate-us and revive pop-ups,

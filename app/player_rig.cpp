@@ -12,10 +12,12 @@
 #include "platform/engine/audio/synth.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/settings/settings.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/gun_def.h"
 #include "platform/kit/kit_camera_anims.h"
+#include "platform/kit/kit_combat_effects.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
 #include "platform/kit/kit_player.h"
@@ -67,6 +69,7 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   art::buildHumanoid(figure, look);
   figure.addComponent<kit::KitPlayerBodyAnimator>().player = player;
   body.addComponent<kit::KitPlayerModel>().modelObj = figure;
+  rig.effects = &body.addComponent<kit::KitCombatEffects>();
 
   engine::GameObject& pivot = scene.createObject("CameraPivot", &body);
   pivot.transform().setLocalPosition({0.0f, 0.7f, 0.0f});
@@ -79,7 +82,9 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   camera.addComponent<engine::Camera>().nearClip = 0.05f;
   camera.addComponent<engine::AudioListener>();
   camera.addComponent<engine::Animator>();  // the camera's own animations (none yet)
-  camera.addComponent<game::CameraControl>().playerObj = body;
+  auto& view = camera.addComponent<game::CameraControl>();
+  view.playerObj = body;
+  view.thirdPersonActive = engine::Settings::current().getBool(engine::setting::kCameraThirdPerson);
 
   // The holder sits at the eye, so shots leave from the view; the gun models hang below and to the right.
   engine::GameObject& weapons = scene.createObject("Weapons", &camera);

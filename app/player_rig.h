@@ -11,6 +11,7 @@ class Scene;
 }  // namespace engine
 
 namespace kit {
+class KitCombatEffects;
 class KitPlayer;
 class KitWeaponHolder;
 struct GunDef;
@@ -23,6 +24,7 @@ struct PlayerRig {
   kit::KitPlayer* player = nullptr;
   kit::KitWeaponHolder* holder = nullptr;
   engine::GameObject* grenade = nullptr;
+  kit::KitCombatEffects* effects = nullptr;  // tracers, impacts and the combat markers
 };
 
 // The holder positions of the menu's guns 0.., in shop order, as the gun set takes them.

@@ -249,6 +249,31 @@ const TexturePixels* proceduralTexture(std::string_view name) {
   return nullptr;
 }
 
+const TexturePixels& scopeTexture() {
+  static const TexturePixels t = [] {
+    TexturePixels out;
+    const int size = 256;
+    out.width = out.height = size;
+    out.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f;
+        const float v = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
+        const float r = std::sqrt(u * u + v * v);
+        // Soft inner edge of the tube, a fine cross with thicker outer posts, a dot in the middle.
+        float a = std::clamp((r - 0.93f) / 0.04f, 0.0f, 1.0f);
+        const float line = std::abs(u) < 0.004f || std::abs(v) < 0.004f ? 1.0f : 0.0f;
+        const float post = (std::abs(u) < 0.012f && std::abs(v) > 0.45f) || (std::abs(v) < 0.012f && std::abs(u) > 0.45f);
+        a = std::max(a, std::max(line * 0.9f, post));
+        if (r < 0.012f) a = 1.0f;
+        uint8_t* p = &out.rgba[(static_cast<size_t>(y) * size + static_cast<size_t>(x)) * 4];
+        p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+      }
+    return out;
+  }();
+  return t;
+}
+
 const std::vector<std::string>& textureNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;

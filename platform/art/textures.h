@@ -20,6 +20,9 @@ struct TexturePixels {
 // process and kept; null for any other name. Pure CPU work: nothing here touches a graphics library.
 const TexturePixels* proceduralTexture(std::string_view name);
 
+// A telescopic sight's view: black all round a clear circle, with a thin reticle; alpha 0 where clear.
+const TexturePixels& scopeTexture();
+
 // Every name proceduralTexture knows.
 const std::vector<std::string>& textureNames();
 

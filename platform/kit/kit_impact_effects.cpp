@@ -1,6 +1,9 @@
 // Explosions: effect object, sound, push and blast damage with line of sight.
 #include "platform/kit/kit_impact_effects.h"
 
+#include "platform/engine/render/render_registry.h"
+#include "platform/kit/kit_explosion_look.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -123,6 +126,8 @@ engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position) {
     source.pitch = std::clamp(w.time().timeScale(), 0.05f, 1.0f);
     source.play();
   }
+  // The fireball and smoke only where something draws them.
+  if (w.system<engine::RenderRegistry>() != nullptr) fx->addComponent<KitExplosionLook>();
   w.destroy(*fx, effectLifetime);
   ++explosionCount;
   lastExplosionPosition = position;

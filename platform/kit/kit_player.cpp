@@ -74,9 +74,17 @@ Usable* KitPlayer::useTarget() const {
   return c != nullptr ? dynamic_cast<Usable*>(c) : nullptr;
 }
 
-void KitPlayer::applyDamage(const DamageInfo& hit) { applyDamage(hit.amount, hit.attacker, hit.explosion); }
+void KitPlayer::applyDamage(const DamageInfo& hit) {
+  const float before = hitPoints;
+  applyDamage(hit.amount, hit.attacker, hit.explosion);
+  // A blast or shot without an attacker still came from somewhere: back along its push.
+  if (hitPoints < before && hit.attacker == nullptr && glm::length(hit.direction) > 1e-4f) {
+    lastDamageFrom = hit.point - glm::normalize(hit.direction) * 5.0f;
+    lastDamageHasSource = true;
+  }
+}
 
-void KitPlayer::applyDamage(float amount, engine::GameObject* /*attacker*/, bool explosion) {
+void KitPlayer::applyDamage(float amount, engine::GameObject* attacker, bool explosion) {
   if (invulnerable || !(amount > 0.0f)) return;
   if (hitPoints < 1.0f) {
     hitPoints = 0.0f;
@@ -84,6 +92,8 @@ void KitPlayer::applyDamage(float amount, engine::GameObject* /*attacker*/, bool
   }
   hitPoints -= amount;
   lastDamageTime = world().time().time();
+  lastDamageHasSource = attacker != nullptr;
+  if (attacker != nullptr) lastDamageFrom = attacker->transform().position();
   // Less screen pain when the camera is pulled out behind the body.
   float pain = std::clamp(amount / 40.0f, 0.1f, 1.0f) * (explosion ? 1.5f : 1.0f);
   if (const PlayerCameraLink* cam = hooks::playerCamera())

@@ -51,6 +51,9 @@ class KitPlayer : public engine::Component, public DamageReceiver {
   int deathCount = 0;         // times the death routine has run
   bool useReticleVisible = false;
   float lastDamageTime = -10.0f;  // game time of the last damage taken, s
+  // Where the last damage came from (the attacker's position at the time); valid when lastDamageHasSource.
+  glm::vec3 lastDamageFrom{0.0f};
+  bool lastDamageHasSource = false;
   float painAmount = 0.0f;        // 0..1 screen pain, decays; smaller in third person
 
   // Damage from NPC attacks, blasts, falls, kill volumes: (amount, no attacker, false) is the usual call.

@@ -23,13 +23,13 @@ class KitWeapon;
 class KitViewModel : public engine::Component {
   QV_COMPONENT(KitViewModel)
  public:
-  glm::vec3 restPosition{0.15f, -0.16f, 0.3f};  // m from the eye
+  glm::vec3 restPosition{0.13f, -0.14f, 0.36f};  // m from the eye
   glm::vec3 aimPosition{0.0f, -0.065f, 0.26f};  // aiming: the sights on the view's centre
   float recoilBack = 0.045f;                    // m a shot pushes the gun back
   float recoilPitch = 7.0f;                     // degrees a shot tips the muzzle up
   float recoilReturn = 14.0f;                   // per second, exponential
-  float reloadDip = 0.16f;                      // m the gun drops through a reload
-  float reloadRoll = 40.0f;                     // degrees it turns over
+  float reloadDip = 0.06f;                      // m the gun drops through a reload
+  float reloadRoll = 35.0f;                     // degrees it turns over
   float flashTime = 0.05f;                      // s the muzzle flash shows after a shot
   float zoomFov = 45.0f;                        // camera field of view while aiming, degrees
   bool scope = false;                           // aims through a scope: the model hides once raised

@@ -87,6 +87,7 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
   const AimRay aim = aimRay(player, h->transform(), maxRange, filter);
   const glm::vec3 origin = aim.origin;
   bool anyHit = false;
+  lastTraces.clear();
   for (int i = 0; i < std::max(1, rays); ++i) {
     glm::vec3 dir = aim.direction;
     if (spreadDeg > 0.0f) {
@@ -96,10 +97,23 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
       dir = aim.rotation * (engine::math::euler(pitchOff, yawOff, 0.0f) * engine::math::kForward);
     }
     engine::physics::RaycastHit hit;
-    if (!physics.physicsWorld().raycast(origin, dir, maxRange, hit, filter)) continue;
+    ShotTrace trace;
+    trace.from = origin;
+    trace.to = origin + dir * maxRange;
+    if (!physics.physicsWorld().raycast(origin, dir, maxRange, hit, filter)) {
+      lastTraces.push_back(trace);
+      continue;
+    }
     engine::Collider* collider = physics.colliderOf(hit.collider);
-    if (collider == nullptr) continue;
+    if (collider == nullptr) {
+      lastTraces.push_back(trace);
+      continue;
+    }
     anyHit = true;
+    trace.to = hit.point;
+    trace.normal = hit.normal;
+    trace.hit = true;
+    trace.surface = collider->gameObject();
     engine::GameObject& target = collider->gameObject();
     DamageInfo info;
     info.amount = amount;
@@ -110,6 +124,8 @@ bool KitWeapon::hitscan(float amount, float maxRange, float spreadDeg, int rays)
     info.force = hitForce;
     info.collider = hit.collider;
     const bool hurt = dealDamage(target, info);
+    trace.hurt = hurt;
+    lastTraces.push_back(trace);
     // The receiver may have removed the collider or its object (a breakable swapping models): look again.
     engine::Collider* still = physics.colliderOf(hit.collider);
     if (still != nullptr) {

@@ -1,6 +1,8 @@
 // One weapon in the player's hands: clip and reserve ammunition, reloading, hitscan fire, melee, thrown grenades.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/engine/audio/clip.h"
@@ -17,6 +19,16 @@ enum class WeaponKind {
   Hitscan,  // bullets: a ray from the view, the first collider on it takes the damage
   Melee,    // a short ray after a swing delay
   Thrown,   // grenades: a rigid body thrown from the view that explodes after a fuse
+};
+
+// One bullet's path, for the effects that show it (tracer, impact, decal, hit marker).
+struct ShotTrace {
+  glm::vec3 from{0.0f};    // the eye it was fired from
+  glm::vec3 to{0.0f};      // where it stopped: the hit point, or the end of the range
+  glm::vec3 normal{0.0f};  // the surface's normal at the hit
+  bool hit = false;        // it met a collider
+  bool hurt = false;       // a damage receiver took the hit (an NPC, a prop)
+  engine::Ref<engine::GameObject> surface;
 };
 
 // On each weapon object listed in KitWeaponHolder's weaponOrder. Only the holder's current weapon acts on input.
@@ -69,6 +81,7 @@ class KitWeapon : public engine::Component {
   float lastTriggerRelease = -10.0f;  // game time the fire input was last released, s
   float meleeSwingDelay = 0.0f;       // s left before a swing's blow lands; 0 when not swinging
   int shotsFired = 0;
+  std::vector<ShotTrace> lastTraces;  // the last shot's (or swing's) bullets, one per pellet
 
   // Fires one shot now if the weapon can (ready, not reloading, rounds in the clip). True when it fired.
   bool fire();

@@ -89,6 +89,8 @@ const std::vector<KeyDef>& table() {
       {setting::kGraphicsQuality, SettingType::Text, std::string("medium"),
        "window graphics: low (no shadows or anti-aliasing), medium (shadows, FXAA), high (sharper shadows)", 0, 0,
        checkQuality},
+      {setting::kCameraThirdPerson, SettingType::Bool, false,
+       "matches start with the camera behind the player (V switches it at any time)", 0, 0},
       {setting::kTouchControls, SettingType::Bool, false,
        "show the on-screen touch controls in matches (a mouse drives them on the desktop)", 0, 0},
       {setting::kWebConnectTimeout, SettingType::Float, 5.0, "seconds a web request may take to connect", 0.05, 600.0},

@@ -40,6 +40,7 @@ inline constexpr std::string_view kAdsInterstitialSeconds = "ads.interstitial_se
 inline constexpr std::string_view kAdsBanner = "ads.banner";
 inline constexpr std::string_view kTouchControls = "touch.controls";
 inline constexpr std::string_view kGraphicsQuality = "graphics.quality";
+inline constexpr std::string_view kCameraThirdPerson = "camera.third_person";
 inline constexpr std::string_view kWebConnectTimeout = "web.connect_timeout";
 inline constexpr std::string_view kWebTotalTimeout = "web.total_timeout";
 }  // namespace setting

@@ -253,7 +253,7 @@ TEST(Settings, TypedGettersAndListing) {
   EXPECT_EQ(s.getText(engine::setting::kAppId), "com.quorvane.fps");
 
   const std::vector<engine::SettingEntry> entries = s.list();
-  EXPECT_EQ(entries.size(), 15u);
+  EXPECT_EQ(entries.size(), 16u);
   EXPECT_FALSE(s.getBool(engine::setting::kTouchControls));
   EXPECT_EQ(s.getText(engine::setting::kGraphicsQuality), "medium");
   EXPECT_FALSE(Settings::parse("", "inline", {"graphics.quality=ultra"}).settings) << "only low, medium or high";
