@@ -12,8 +12,8 @@
 #include "platform/engine/audio/synth.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/settings/settings.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/settings/settings.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/gun_def.h"
 #include "platform/kit/kit_camera_anims.h"
@@ -63,13 +63,15 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   figure.setLayer(kit::kPlayerLayer);
   figure.transform().setLocalPosition({0.0f, -1.0f, 0.0f});
   art::HumanoidLook look;
-  look.uniform = {0.30f, 0.36f, 0.48f, 1.0f};
-  look.gear = {0.16f, 0.18f, 0.22f, 1.0f};
+  look.uniform = {0.55f, 0.62f, 0.78f, 1.0f};
+  look.gear = {0.22f, 0.25f, 0.30f, 1.0f};
   look.helmet = false;
   art::buildHumanoid(figure, look);
   figure.addComponent<kit::KitPlayerBodyAnimator>().player = player;
   body.addComponent<kit::KitPlayerModel>().modelObj = figure;
   rig.effects = &body.addComponent<kit::KitCombatEffects>();
+  if (engine::Transform* hand = figure.transform().find("Hips/Spine/UpperArmR/ForearmR/Gun"))
+    rig.effects->bodyMuzzle = hand->gameObject();
 
   engine::GameObject& pivot = scene.createObject("CameraPivot", &body);
   pivot.transform().setLocalPosition({0.0f, 0.7f, 0.0f});

@@ -50,8 +50,12 @@ void KitCombatEffects::start() {
 
 glm::vec3 KitCombatEffects::muzzleOf(const KitWeapon& weapon) const {
   // The flash marks the barrel's end of the gun in view; without one, a little below and ahead of the eye.
-  for (const KitViewModel* v : weapon.gameObject().getComponentsInChildren<KitViewModel>())
+  for (const KitViewModel* v : weapon.gameObject().getComponentsInChildren<KitViewModel>()) {
+    if (v->hiddenForThirdPerson)
+      if (const engine::GameObject* hand = bodyMuzzle.get())
+        return hand->transform().position() + hand->transform().rotation() * glm::vec3(0.0f, -0.6f, 0.08f);
     if (const engine::GameObject* f = v->muzzleFlash.get()) return f->transform().position();
+  }
   const engine::Transform& t = weapon.transform();
   return t.position() + t.forward() * 0.5f - t.up() * 0.12f + t.right() * 0.1f;
 }
@@ -109,7 +113,8 @@ void KitCombatEffects::placeDecal(const glm::vec3& at, const glm::vec3& normal, 
   if (surface != nullptr) {
     const glm::mat4 m = surface->transform().localToWorld();
     const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1])), sz = glm::length(glm::vec3(m[2]));
-    if (std::abs(sx - sy) < 0.01f * sx && std::abs(sx - sz) < 0.01f * sx) go.transform().setParent(&surface->transform(), true);
+    if (std::abs(sx - sy) < 0.01f * sx && std::abs(sx - sz) < 0.01f * sx)
+      go.transform().setParent(&surface->transform(), true);
   }
   world().destroy(go, decalLifetime);
   slot = go;
@@ -209,7 +214,8 @@ void KitCombatEffects::lateUpdate() {
   if (engine::GameObject* s = scopeOverlay.get()) {
     bool scoped = false;
     if (w != nullptr)
-      for (const KitViewModel* v : w->gameObject().getComponentsInChildren<KitViewModel>()) scoped = scoped || v->scopedIn();
+      for (const KitViewModel* v : w->gameObject().getComponentsInChildren<KitViewModel>())
+        scoped = scoped || v->scopedIn();
     if (s->activeSelf() != scoped) s->setActive(scoped);
   }
 }

@@ -30,20 +30,23 @@ class KitCombatEffects : public engine::Component {
   engine::Ref<engine::GameObject> hitMarker;        // shown for hitMarkerTime after a shot that hurt
   engine::Ref<engine::GameObject> damageIndicator;  // a UiRect at the canvas centre, moved to the attacker's side
   engine::Ref<engine::GameObject> scopeOverlay;     // shown while a scoped gun is raised
-  float hitMarkerTime = 0.2f;                       // s
-  float indicatorTime = 1.2f;                       // s
-  float indicatorRadius = 150.0f;                   // canvas units from the centre
-  float tracerTime = 0.06f;                         // s a tracer stays
-  float tracerWidth = 0.02f;                        // m
+  // Where tracers start while the gun in view is hidden (third person): the player figure's hand; the
+  // barrel runs along its -y.
+  engine::Ref<engine::GameObject> bodyMuzzle;
+  float hitMarkerTime = 0.2f;      // s
+  float indicatorTime = 1.2f;      // s
+  float indicatorRadius = 150.0f;  // canvas units from the centre
+  float tracerTime = 0.06f;        // s a tracer stays
+  float tracerWidth = 0.02f;       // m
   int sparksPerHit = 4;
-  float sparkTime = 0.3f;     // s
-  int maxDecals = 24;         // bullet holes kept; the oldest goes first
+  float sparkTime = 0.3f;       // s
+  int maxDecals = 24;           // bullet holes kept; the oldest goes first
   float decalLifetime = 20.0f;  // s
   float decalSize = 0.09f;      // m
 
   // --- state ---
-  int shotsShown = 0;   // shots whose effects were made
-  int hitsMarked = 0;   // shots that hurt something
+  int shotsShown = 0;  // shots whose effects were made
+  int hitsMarked = 0;  // shots that hurt something
   int decalCount() const;
   int particleCount() const { return static_cast<int>(particles_.size()); }
   // The side of the view the last damage came from, degrees clockwise from straight ahead.
