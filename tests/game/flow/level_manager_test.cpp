@@ -82,24 +82,34 @@ TEST_F(MissionTest, AMissionRunsFromPlacementToOneCompletedPanelThreeSecondsAfte
 
 struct CompletionCase {
   const char* name;
-  bool objectiveMet;   // the record's flag at start
-  double killAt;       // s after start
-  double objectiveAt;  // s after start; < 0: never reported
-  double completesAt;  // s after start
+  bool objectiveMet;     // the record's flag at start
+  double killAt;         // game s after start
+  double objectiveAt;    // game s after start; < 0: never reported
+  double completesAt;    // game s after start
+  double dieAt = -1.0;   // game s after start the player dies; < 0: never
+  double deadFor = 0.0;  // s the revive offer stays up (time stands still) before the revive
 };
 std::ostream& operator<<(std::ostream& os, const CompletionCase& c) { return os << c.name; }
 
 class CompletionTiming : public MissionTest, public ::testing::WithParamInterface<CompletionCase> {};
 
+// The completion is a named call on game time: it waits out a death on the revive offer and comes 3 s of play
+// after the condition held, however long the player stayed dead.
 TEST_P(CompletionTiming, CompletesThreeSecondsAfterTheLaterOfTheLastKillAndTheObjective) {
   const CompletionCase& c = GetParam();
   levels = {{2, c.objectiveMet}};
   open();
   const double start = now();
+  const double wallStart = world.time().unscaledTimeAsDouble();
+  auto wall = [&] { return world.time().unscaledTimeAsDouble() - wallStart; };
   bool killed = false;
   bool reported = false;
+  bool died = false;
+  bool revived = false;
+  double diedAt = 0.0;
   double completed = -1.0;
-  while (now() - start < 10.0 && completed < 0) {
+  double completedWall = -1.0;
+  while (wall() < 20.0 && completed < 0) {
     if (!killed && now() - start >= c.killAt) {
       kill(0, 0);
       kill(0, 1);
@@ -109,21 +119,38 @@ TEST_P(CompletionTiming, CompletesThreeSecondsAfterTheLaterOfTheLastKillAndTheOb
       lm->LevelObjectiveisCompleted();
       reported = true;
     }
+    if (!died && c.dieAt >= 0 && now() - start >= c.dieAt) {
+      player->applyDamage(1000.0f);
+      died = true;
+      diedAt = wall();
+    }
+    if (died && !revived && wall() - diedAt >= c.deadFor) {
+      EXPECT_EQ(completions(), 0);  // nothing completed while the player lay dead
+      revive->watchVideotoRevive();
+      revived = true;
+    }
     world.step();
-    if (completions() > 0) completed = now() - start;
+    if (completions() > 0) {
+      completed = now() - start;
+      completedWall = wall();
+    }
   }
   EXPECT_NEAR(completed, c.completesAt, 0.08) << c.name;
+  EXPECT_NEAR(completedWall, c.completesAt + c.deadFor, 0.1) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mission, CompletionTiming,
-                         ::testing::Values(CompletionCase{"objective met from the start", true, 1.0, -1.0, 4.0},
-                                           CompletionCase{"objective before the last kill", false, 2.0, 0.5, 5.0},
-                                           CompletionCase{"objective after the last kill", false, 1.0, 3.0, 6.0}),
-                         [](const auto& param) {
-                           std::string n = param.param.name;
-                           std::replace(n.begin(), n.end(), ' ', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Mission, CompletionTiming,
+    ::testing::Values(CompletionCase{"objective met from the start", true, 1.0, -1.0, 4.0},
+                      CompletionCase{"objective before the last kill", false, 2.0, 0.5, 5.0},
+                      CompletionCase{"objective after the last kill", false, 1.0, 3.0, 6.0},
+                      CompletionCase{"player dies during the wait", true, 1.0, -1.0, 4.0, 2.0, 5.0},
+                      CompletionCase{"player dies just before it is due", true, 1.0, -1.0, 4.0, 3.9, 2.0}),
+    [](const auto& param) {
+      std::string n = param.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
 
 TEST_F(MissionTest, UnlockRulesForANewMissionAndAReplayAndNextAndRetryReloadTheScene) {
   levels = std::vector<LevelSetup>(8, {1, true});

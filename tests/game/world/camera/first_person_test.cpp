@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/anim/animator.h"
+#include "platform/engine/anim/controller.h"
 #include "platform/engine/core/math.h"
 #include "platform/kit/kit_player_model.h"
 #include "platform/kit/kit_recenter.h"
@@ -265,6 +267,46 @@ TEST(PositionLag, ARecentreJumpsWithTheWorldInsteadOfGliding) {
   EXPECT_LT(glm::distance(flat(rig.camPosition()), flat(rig.bodyPosition())), 1e-4f);
 }
 
+// The critically damped smoothing, frame by frame, where it moves the eye: the lag after the body steps 1 m
+// aside (smoothing time 0.075 s on the vector form) and the head height after the motor's mid position drops
+// 0.7 m (0.15 s on the scalar form), at 40 fps. The values follow the published coefficients (x + 0.48 x^2 +
+// 0.235 x^3); another pair moves them by a millimetre or more.
+struct DampCase {
+  const char* name;
+  bool headHeight;
+  float expected[4];  // metres moved toward the target after frames 1..4
+};
+
+class SmoothDampTable : public ::testing::TestWithParam<DampCase> {};
+
+TEST_P(SmoothDampTable, TheEyeFollowsTheCriticallyDampedCurve) {
+  const DampCase& c = GetParam();
+  CameraRig rig;
+  rig.anims->setEnabled(false);
+  rig.motor->setEnabled(false);
+  rig.settle();
+  ASSERT_FLOAT_EQ(rig.cam->lerpSpeedAmt, 0.075f);
+  const glm::vec3 start = rig.camPosition();
+  if (c.headHeight) {
+    rig.motor->cameraDampSpeed = 0.15f;
+    rig.motor->midPos = 0.0f;
+  } else {
+    rig.body->transform().setPosition(rig.bodyPosition() + glm::vec3(1.0f, 0.0f, 0.0f));
+  }
+  for (int frame = 0; frame < 4; ++frame) {
+    rig.frames(1);
+    const glm::vec3 moved = rig.camPosition() - start;
+    EXPECT_NEAR(c.headHeight ? -moved.y : moved.x, c.expected[frame], 1e-4f) << "frame " << frame + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmoothDampTable,
+    ::testing::Values(DampCase{"PositionLag", false, {0.14514f, 0.38614f, 0.59518f, 0.74622f}},
+                      DampCase{
+                          "HeadHeight", true, {0.7f - 0.66888f, 0.7f - 0.59919f, 0.7f - 0.5153f, 0.7f - 0.43084f}}),
+    CaseName{});
+
 struct ParentCase {
   const char* name;
   bool detachRoot;
@@ -358,10 +400,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RollReturnTable,
 
 struct AngleCase {
   const char* name;
-  glm::vec3 animAngles;  // KitCameraAnims: x yaw, y pitch, z roll
-  glm::vec3 bobAmt;      // KitSights' camera angle bob amounts
-  glm::vec3 anglesAnim;  // CameraAnglesAnim
-  glm::vec3 expected;    // camera local (pitch, yaw, roll) after one frame, in units of angleAnimFactor
+  glm::vec3 animAngles;     // KitCameraAnims: x yaw, y pitch, z roll
+  glm::vec3 bobAmt;         // KitSights' camera angle bob amounts
+  glm::vec3 anglesAnim;     // CameraAnglesAnim
+  glm::vec3 expected;       // camera local (pitch, yaw, roll) after one frame, in units of angleAnimFactor
+  float clipLength = 0.0f;  // s of the camera animator's one state; 0: no controller
 };
 
 class AnimatedAnglesTable : public ::testing::TestWithParam<AngleCase> {};
@@ -372,6 +415,11 @@ TEST_P(AnimatedAnglesTable, PitchTakesTheYComponentsAndYawTheX) {
   rig.anims->setEnabled(false);
   rig.sights->setEnabled(false);
   rig.motor->setEnabled(false);
+  if (c.clipLength > 0.0f) {
+    engine::anim::ControllerDef def;
+    def.states.push_back({.name = "Shake", .length = c.clipLength});
+    rig.camera->getComponent<engine::Animator>()->setController(engine::anim::buildController(def, "test").controller);
+  }
   rig.settle();
   rig.anims->animAngles = c.animAngles;
   rig.sights->cameraAngleBobAmt = c.bobAmt;
@@ -389,11 +437,15 @@ TEST_P(AnimatedAnglesTable, PitchTakesTheYComponentsAndYawTheX) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatedAnglesTable,
-    ::testing::Values(AngleCase{"PitchFromY", {0, 1, 0}, {0, 2, 0}, {0, 0, 0}, {-2, 0, 0}},
-                      AngleCase{"YawFromX", {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, -2, 0}},
-                      AngleCase{"CrossedComponentsDoNotMix", {1, 0, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}},
-                      AngleCase{"RollFromZ", {0, 0, 1}, {0, 0, 3}, {0, 0, 0}, {0, 0, -3}},
-                      AngleCase{"AnimatedAnglesAddAsGiven", {0, 0, 0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}}),
+    ::testing::Values(
+        AngleCase{"PitchFromY", {0, 1, 0}, {0, 2, 0}, {0, 0, 0}, {-2, 0, 0}},
+        AngleCase{"YawFromX", {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, -2, 0}},
+        AngleCase{"CrossedComponentsDoNotMix", {1, 0, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}},
+        AngleCase{"RollFromZ", {0, 0, 1}, {0, 0, 3}, {0, 0, 0}, {0, 0, -3}},
+        AngleCase{"AnimatedAnglesAddAsGiven", {0, 0, 0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+        // The camera's animation writes the angles while it plays; once its clip is over they go.
+        AngleCase{"AnimatedAnglesWhileTheCameraClipPlays", {0, 0, 0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}, 100.0f},
+        AngleCase{"AnimatedAnglesClearedOnceTheCameraClipEnds", {0, 0, 0}, {0, 0, 0}, {1, 2, 3}, {0, 0, 0}, 0.5f}),
     CaseName{});
 
 TEST(Roll, StrafingLeaningAndLookSwayRollTheCamera) {
@@ -427,17 +479,48 @@ TEST(Roll, StrafingLeaningAndLookSwayRollTheCamera) {
   EXPECT_EQ(rig.cam->lookRollAmt, 0.0f);
 }
 
-TEST(Roll, BulletTimeUsesItsOwnLookRoll) {
+// The look roll in bullet time: twice as strong while sprinting, the swimming roll under water.
+struct LookRollCase {
+  const char* name;
+  float timeScale;
+  bool sprinting;
+  bool underwater;
+  float perRoll;  // lookRollAmt per unit of KitSights' bullet-time look roll (or swim look roll)
+};
+
+class LookRollTable : public ::testing::TestWithParam<LookRollCase> {};
+
+TEST_P(LookRollTable, TheCameraRollsWithTheLookSwayByTheRollInForce) {
+  const LookRollCase& c = GetParam();
   CameraRig rig;
-  rig.settle();
-  rig.world.time().setTimeScale(0.5f);
-  rig.frames(1);
-  EXPECT_FLOAT_EQ(rig.cam->lookRollAmt, 0.5f * -500.0f * rig.sights->bulletTimeLookRoll);
-  rig.cam->setViewUnderwater(true);
+  rig.anims->setEnabled(false);
+  rig.sights->setEnabled(false);
   rig.motor->setEnabled(false);
+  rig.sights->cameraAngleBobAmt = glm::vec3(0.0f);
+  rig.sights->bulletTimeLookRoll = 0.02f;
+  rig.sights->swimLookRoll = 0.03f;
+  rig.settle();
+  rig.world.time().setTimeScale(c.timeScale);
+  rig.frames(10);  // the smoothed frame time settles
+  rig.motor->sprinting = c.sprinting;
+  rig.cam->setViewUnderwater(c.underwater);
+  rig.sights->swaySide = 1.0f;
+  rig.camera->transform().setLocalRotation(math::kIdentity);
   rig.frames(1);
-  EXPECT_FLOAT_EQ(rig.cam->lookRollAmt, -100.0f * rig.sights->swimLookRoll);
+  const float unit = c.underwater ? rig.sights->swimLookRoll : rig.sights->bulletTimeLookRoll;
+  const float lookRoll = c.perRoll * unit;
+  const float roll = signedDeg(rig.camera->transform().localEulerAngles().z);
+  EXPECT_NEAR(roll, -lookRoll * rig.dt() * rig.cam->rollReturnSpeedAmt, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookRollTable,
+                         ::testing::Values(LookRollCase{"WalkingInBulletTime", 0.5f, false, false, 0.5f * -500.0f},
+                                           LookRollCase{"SprintingInBulletTime", 0.5f, true, false, 0.5f * -1000.0f},
+                                           LookRollCase{"SprintingAtAQuarterSpeed", 0.25f, true, false,
+                                                        0.75f * -1000.0f},
+                                           LookRollCase{"UnderWaterInBulletTime", 0.5f, false, true, -100.0f},
+                                           LookRollCase{"SprintingAtNormalSpeed", 1.0f, true, false, 0.0f}),
+                         CaseName{});
 
 TEST(FirstPersonEye, TheLeanShiftsTheEyeAlongTheBodysRight) {
   CameraRig rig;

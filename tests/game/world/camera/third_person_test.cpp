@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/engine/core/math.h"
@@ -20,6 +22,7 @@ using game::CameraControl;
 namespace math = engine::math;
 
 glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
+float signedYaw(float deg) { return math::deltaAngle(0.0f, deg); }
 
 // Level start over, switched to third person and glided out.
 void orbitSettled(CameraRig& rig) {
@@ -80,6 +83,42 @@ TEST_P(SetUpDistanceTable, TheOrbitStartsJustBehindThePivot) {
 INSTANTIATE_TEST_SUITE_P(Cases, SetUpDistanceTable,
                          ::testing::Values(StartCase{"Walking", false, 0.45f}, StartCase{"Sprinting", true, 0.3f}),
                          CaseName{});
+
+// The set-up hands the pivot's world yaw to the mouse look, so the orbit starts from where the view was facing
+// even when that differs from the look's own yaw (here a base rotation of 40 degrees under it).
+TEST(ThirdPersonToggle, TheOrbitStartsFromThePivotsWorldYaw) {
+  CameraRig rig;
+  rig.settle();
+  rig.look->baseRotation = math::euler(0.0f, 40.0f, 0.0f);
+  rig.frames(2);
+  ASSERT_NEAR(signedYaw(rig.pivot->transform().eulerAngles().y), 40.0f, 0.1f);
+  ASSERT_NEAR(rig.look->yaw, 0.0f, 1e-4f);
+  rig.enterThirdPerson();
+  rig.seconds(1.5);
+  EXPECT_NEAR(rig.look->yaw, 40.0f, 0.1f);
+  // Behind the body along the 40-degree heading.
+  const glm::vec3 behind = rig.bodyPosition() - rig.camPosition();
+  EXPECT_NEAR(math::deltaAngle(glm::degrees(std::atan2(behind.x, behind.z)), 40.0f), 0.0f,
+              glm::degrees(std::atan(rig.cam->offset.x / 6.5f)) + 0.5f);
+  EXPECT_GT(glm::length(flat(behind)), 6.0f);
+}
+
+// In third person a still body's weapon sway is cleared; a moving one keeps it.
+TEST(ThirdPersonSway, ClearedWhileTheBodyStandsStillAndKeptWhileItMoves) {
+  for (const bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "moving" : "still");
+    CameraRig rig;
+    rig.motor->setEnabled(false);
+    rig.sights->setEnabled(false);  // the sway is scripted
+    orbitSettled(rig);
+    rig.motor->moving = moving;
+    rig.sights->swaySide = 0.4f;
+    rig.sights->swayRaise = 0.2f;
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(rig.sights->swaySide, moving ? 0.4f : 0.0f);
+    EXPECT_FLOAT_EQ(rig.sights->swayRaise, moving ? 0.2f : 0.0f);
+  }
+}
 
 struct TapCase {
   const char* name;
@@ -191,10 +230,14 @@ TEST(AimZoom, AimingSavesTheZoomGoesToMinimumOnceReadyAndRestoresOnRelease) {
   EXPECT_FLOAT_EQ(cam.zoomDistance, cam.minZoom);
   EXPECT_TRUE(cam.thirdPersonActive);  // this rifle does not ask for first-person aiming
 
+  rig.frames(20);  // aimed a while: the distance saved on the first aimed frame is the one that comes back
+  EXPECT_LT(glm::distance(flat(rig.camPosition()), flat(rig.bodyPosition())), 2.0f);
   rig.input->script.zoom = false;
   rig.frames(1);
   EXPECT_FALSE(cam.zoomSaved);
   EXPECT_FLOAT_EQ(cam.zoomDistance, 6.5f);
+  rig.seconds(1.0);
+  EXPECT_NEAR(glm::distance(flat(rig.camPosition()), flat(rig.bodyPosition())), 6.5f, 0.05f);
 
   // Not during a melee swing.
   rig.gun->setEnabled(false);  // hold the swing still
@@ -306,6 +349,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObstacleTable,
                                            ObstacleCase{"TriggerVolume", "Untagged", 0, true, false}),
                          CaseName{});
 
+// The wall test casts from a quarter more than the height offset above the eye (0.75 m with the rig's 0.6), with
+// a 0.3 m sphere: a beam across the view whose underside is within its reach pulls the camera in, one above it
+// does not, though the camera itself passes 0.6 m above the eye either way.
+struct BeamCase {
+  const char* name;
+  float underside;  // m above the eye
+  bool pullsIn;
+};
+
+class CastHeightTable : public ::testing::TestWithParam<BeamCase> {};
+
+TEST_P(CastHeightTable, TheWallTestCastsFromAQuarterAboveTheHeightOffset) {
+  const BeamCase& c = GetParam();
+  CameraRig rig;
+  orbitSettled(rig);
+  ASSERT_FLOAT_EQ(rig.cam->currentOffset.y, 0.6f);
+  engine::GameObject& beam = rig.world.createObject("Beam");
+  beam.transform().setPosition(rig.bodyPosition() + glm::vec3(0.0f, c.underside + 0.5f, -3.0f));
+  beam.addComponent<engine::BoxCollider>(glm::vec3(8.0f, 1.0f, 0.2f));
+  rig.seconds(1.0);
+  const float away = glm::distance(flat(rig.camPosition()), flat(rig.bodyPosition()));
+  if (c.pullsIn) {
+    EXPECT_LT(away, 2.9f);
+  } else {
+    EXPECT_NEAR(away, 6.5f, 0.05f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, CastHeightTable,
+                         ::testing::Values(BeamCase{"UndersideWithinTheRaisedSphere", 0.98f, true},
+                                           BeamCase{"UndersideAboveTheRaisedSphere", 1.12f, false}),
+                         CaseName{});
+
 TEST(WallTest, WhenTheWallGoesTheCameraEasesBackOut) {
   CameraRig rig;
   orbitSettled(rig);
@@ -394,6 +470,54 @@ TEST(FollowAndFreeLook, TheKitsConstantLookingKeepsFollowModeForAnIdlePlayer) {
   EXPECT_TRUE(rig.cam->camSnappedToPivot);
   EXPECT_FALSE(rig.cam->idleRotating);
 }
+
+// What counts as the player acting, for an idle orbit: with any of these the camera goes back on the pivot and the
+// pivot (which the body turns with) takes the orbit's turn; with none the camera circles and the pivot stays.
+struct FollowCase {
+  const char* name;
+  std::function<void(CameraRig&)> act;  // sets this frame's input (or kit state)
+  bool follows;
+};
+
+class FollowTermTable : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(FollowTermTable, AnIdleOrbitTurnsThePivotOnlyWhenThePlayerActs) {
+  const FollowCase& c = GetParam();
+  CameraRig rig;
+  orbitSettled(rig);
+  rig.input->script.lookX = 2.0f;  // circling the idle player
+  rig.frames(10);
+  ASSERT_GT(glm::length(rig.camera->transform().localPosition()), 1.0f);
+  const glm::quat pivotBefore = rig.pivot->transform().rotation();
+  c.act(rig);
+  rig.frames(1);
+  const float toOrbit = math::angle(rig.pivot->transform().rotation(), rig.cam->orbitRotation);
+  const float cameraOffPivot = glm::length(rig.camera->transform().localPosition());
+  if (c.follows) {
+    EXPECT_LT(toOrbit, 1e-3f);
+    EXPECT_LT(cameraOffPivot, 1e-4f);
+  } else {
+    EXPECT_LT(math::angle(rig.pivot->transform().rotation(), pivotBefore), 1e-3f);
+    EXPECT_GT(toOrbit, 1.0f);
+    EXPECT_GT(cameraOffPivot, 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, FollowTermTable,
+    ::testing::Values(FollowCase{"Idle", [](CameraRig&) {}, false},
+                      FollowCase{"Moves", [](CameraRig& r) { r.input->script.moveX = 1.0f; }, true},
+                      FollowCase{"Fires", [](CameraRig& r) { r.input->script.fire = true; }, true},
+                      FollowCase{"Aims", [](CameraRig& r) { r.input->script.zoom = true; }, true},
+                      FollowCase{"HoldsTheGrenade", [](CameraRig& r) { r.input->script.grenade = true; }, true},
+                      FollowCase{"Swings", [](CameraRig& r) { r.input->script.melee = true; }, true},
+                      FollowCase{"JustReleasedTheTrigger",
+                                 [](CameraRig& r) { r.gun->lastTriggerRelease = r.now() + r.dt() - 0.05f; }, true},
+                      FollowCase{"ReleasedTheTriggerAWhileAgo",
+                                 [](CameraRig& r) { r.gun->lastTriggerRelease = r.now() - 0.2f; }, false},
+                      FollowCase{"ThrowsOffHand", [](CameraRig& r) { r.holder->offhandThrowActive = true; }, true},
+                      FollowCase{"ConstantLooking", [](CameraRig& r) { r.cam->constantLooking = true; }, true}),
+    CaseName{});
 
 struct BulletTimeCase {
   const char* name;
