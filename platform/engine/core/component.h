@@ -9,8 +9,10 @@
 //   update / lateUpdate
 //              every frame while it is started, enabled and on an active object and not marked for
 //              destruction;
-//   onTriggerEnter
-//              after the physics step, for a collider that entered a trigger on this object;
+//   onTriggerExit / onTriggerEnter / onTriggerStay
+//              after the physics step, in that order: for a collider that left a trigger on this object
+//              (or was switched off inside it), one that entered it, and each one inside it (entries of
+//              this frame included), once a frame while game time runs;
 //   onDisable  when it is disabled or its object is deactivated, and before onDestroy;
 //   onDestroy  at the end of the frame in which destroy was requested (only if it had awoken).
 // Deactivating an object stops the routines of its components. Named calls wait while their
@@ -115,8 +117,10 @@ class Component : public Object {
   virtual void onDestroy() {}
 
  public:
-  // Public so the physics layer can deliver it; components override it.
+  // Public so the physics layer can deliver them; components override them.
   virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
 
  private:
   friend class GameObject;

@@ -57,17 +57,27 @@ void PhysicsSystem::onPhysics(World& world) {
   syncTransforms();
 
   // Copied: callbacks may create, move or switch off colliders.
+  exits_ = world_.triggerExits();
   events_ = world_.triggerEvents();
-  for (const physics::TriggerEvent& e : events_) {
+  stays_ = world_.triggerOverlaps();
+  deliver(exits_, &Component::onTriggerExit, "onTriggerExit", /*otherMayBeOff=*/true);
+  deliver(events_, &Component::onTriggerEnter, "onTriggerEnter", false);
+  deliver(stays_, &Component::onTriggerStay, "onTriggerStay", false);
+}
+
+void PhysicsSystem::deliver(const std::vector<physics::TriggerEvent>& events, void (Component::*callback)(Collider&),
+                            const char* name, bool otherMayBeOff) {
+  for (const physics::TriggerEvent& e : events) {
     Collider* trigger = colliderOf(e.trigger);
     if (!trigger || !trigger->isActiveAndEnabled() || !trigger->isTrigger()) continue;
     receivers_.clear();
     for (const auto& comp : trigger->gameObject().components()) receivers_.push_back(comp.get());
     for (Component* r : receivers_) {
-      // Checked per call: an earlier receiver may have switched either side off.
+      // Checked per call: an earlier receiver may have switched either side off. A collider that left by being
+      // switched off is still named in its exit.
       Collider* other = colliderOf(e.other);
-      if (!other || !other->isActiveAndEnabled() || !trigger->isActiveAndEnabled()) break;
-      if (r->isActiveAndEnabled()) guarded(*r, "onTriggerEnter", [&] { r->onTriggerEnter(*other); });
+      if (!other || (!otherMayBeOff && !other->isActiveAndEnabled()) || !trigger->isActiveAndEnabled()) break;
+      if (r->isActiveAndEnabled()) guarded(*r, name, [&] { (r->*callback)(*other); });
     }
   }
 }

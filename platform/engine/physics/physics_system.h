@@ -31,18 +31,24 @@ class PhysicsSystem final : public System {
   void syncTransforms();
 
   // Physics phase: object poses into the simulation; a step of the frame's scaled delta while the time scale is
-  // above 0; simulated poses back into the objects; then onTriggerEnter(other) on every enabled component of each
-  // trigger's object, for each collider that entered it during the step.
+  // above 0; simulated poses back into the objects; then, on every enabled component of each trigger's object:
+  // onTriggerExit(other) for each collider that left it (or was switched off inside it) since the last step,
+  // onTriggerEnter(other) for each that entered it during the step, and onTriggerStay(other) for each inside it
+  // after the step. A destroyed collider's exit is not delivered.
   void onPhysics(World& world) override;
 
  private:
   friend class Collider;
   void add(Collider& c);
   void remove(Collider& c);
+  void deliver(const std::vector<physics::TriggerEvent>& events, void (Component::*callback)(Collider&),
+               const char* name, bool otherMayBeOff);
 
   physics::PhysicsWorld world_;
   std::vector<Collider*> colliders_;  // enabled colliders on active objects, maintained by their callbacks
   std::vector<physics::TriggerEvent> events_;
+  std::vector<physics::TriggerEvent> exits_;
+  std::vector<physics::TriggerEvent> stays_;
   std::vector<Component*> receivers_;
 };
 

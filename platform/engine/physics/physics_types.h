@@ -94,7 +94,7 @@ struct OverlapHit {
   uint64_t userValue = 0;
 };
 
-// A collider (`other`) that started to overlap a trigger during the last step.
+// A trigger and a collider (`other`) that began to overlap, stopped, or overlap (see the PhysicsWorld lists).
 struct TriggerEvent {
   ColliderHandle trigger;
   ColliderHandle other;

@@ -231,6 +231,10 @@ struct PhysicsWorld::Impl {
   std::vector<uint64_t> overlaps;  // sorted (trigger, other) slot pairs overlapping after the last sub-step
   std::vector<uint64_t> scratchOverlaps;
   std::vector<TriggerEvent> events;
+  std::vector<TriggerEvent> exits;
+  std::vector<TriggerEvent> stays;
+  // Pairs dropped between steps (a side disabled, destroyed or changed), reported as exits by the next step.
+  std::vector<TriggerEvent> pendingExits;
   int lastSubSteps = 0;
 
   // Scratch for queries; queries are const but reuse these.
@@ -294,9 +298,21 @@ struct PhysicsWorld::Impl {
     addToWorld(s);
   }
 
+  TriggerEvent pairEvent(uint64_t key) const {
+    const auto t = static_cast<uint32_t>(key >> 32);
+    const auto o = static_cast<uint32_t>(key);
+    return {{t, slots.items[t].generation},
+            {o, slots.items[o].generation},
+            slots.items[t].userValue,
+            slots.items[o].userValue};
+  }
+
+  // Called while both slots still carry the generation of the pair, so the exit names the colliders that were in.
   void forgetOverlaps(uint32_t index) {
-    std::erase_if(overlaps, [index](uint64_t k) {
-      return static_cast<uint32_t>(k >> 32) == index || static_cast<uint32_t>(k) == index;
+    std::erase_if(overlaps, [&](uint64_t k) {
+      const bool involved = static_cast<uint32_t>(k >> 32) == index || static_cast<uint32_t>(k) == index;
+      if (involved) pendingExits.push_back(pairEvent(k));
+      return involved;
     });
   }
 
@@ -346,16 +362,18 @@ struct PhysicsWorld::Impl {
     }
     std::sort(scratchOverlaps.begin(), scratchOverlaps.end());
     scratchOverlaps.erase(std::unique(scratchOverlaps.begin(), scratchOverlaps.end()), scratchOverlaps.end());
+    // Both lists are sorted: one merge walk finds the pairs that began and those that ended.
     auto old = overlaps.begin();
-    for (uint64_t k : scratchOverlaps) {
-      while (old != overlaps.end() && *old < k) ++old;
-      if (old != overlaps.end() && *old == k) continue;
-      const auto t = static_cast<uint32_t>(k >> 32);
-      const auto o = static_cast<uint32_t>(k);
-      events.push_back({{t, slots.items[t].generation},
-                        {o, slots.items[o].generation},
-                        slots.items[t].userValue,
-                        slots.items[o].userValue});
+    auto now = scratchOverlaps.begin();
+    while (old != overlaps.end() || now != scratchOverlaps.end()) {
+      if (now == scratchOverlaps.end() || (old != overlaps.end() && *old < *now)) {
+        exits.push_back(pairEvent(*old++));
+      } else if (old == overlaps.end() || *now < *old) {
+        events.push_back(pairEvent(*now++));
+      } else {
+        ++old;
+        ++now;
+      }
     }
     overlaps.swap(scratchOverlaps);
   }
@@ -752,8 +770,9 @@ void PhysicsWorld::ignoreCollision(ColliderHandle a, ColliderHandle b, bool igno
     sb->ignored.push_back(a.index);
     // An existing pair would keep its contact points (and trigger overlap) alive: drop it now.
     if (pa && pb) w.world.getPairCache()->removeOverlappingPair(pa, pb, &w.dispatcher);
-    std::erase(w.overlaps, pairKey(a.index, b.index));
-    std::erase(w.overlaps, pairKey(b.index, a.index));
+    for (const uint64_t key : {pairKey(a.index, b.index), pairKey(b.index, a.index)}) {
+      if (std::erase(w.overlaps, key) > 0) w.pendingExits.push_back(w.pairEvent(key));
+    }
   } else {
     std::erase(sa->ignored, b.index);
     std::erase(sb->ignored, a.index);
@@ -903,12 +922,17 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::vector<Ove
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   w.events.clear();
+  w.exits.swap(w.pendingExits);
+  w.pendingExits.clear();
   w.lastSubSteps = 0;
-  if (!(dt > 0) || !std::isfinite(dt)) return;
-  w.lastSubSteps = w.world.stepSimulation(dt, w.def.maxSubSteps, w.def.fixedTimeStep);
+  if (dt > 0 && std::isfinite(dt)) w.lastSubSteps = w.world.stepSimulation(dt, w.def.maxSubSteps, w.def.fixedTimeStep);
+  w.stays.clear();
+  for (uint64_t k : w.overlaps) w.stays.push_back(w.pairEvent(k));
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
+const std::vector<TriggerEvent>& PhysicsWorld::triggerExits() const { return impl_->exits; }
+const std::vector<TriggerEvent>& PhysicsWorld::triggerOverlaps() const { return impl_->stays; }
 int PhysicsWorld::lastSubStepCount() const { return impl_->lastSubSteps; }
 
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) { return world.impl_->world; }

@@ -95,11 +95,16 @@ class PhysicsWorld {
                      const QueryFilter& filter = {}) const;
 
   // Advances by `dt` seconds in fixed sub-steps (the remainder carries over to the next call). Clears the trigger
-  // events of the previous step first. dt ≤ 0 steps nothing.
+  // events of the previous step first. dt ≤ 0 steps nothing (but still reports the exits since the last step).
   void step(float dt);
   // Trigger entries raised during the last step(), one per (trigger, collider) that began to overlap; a collider
   // staying inside raises nothing more until it has left. Handles may have been destroyed since: check isValid.
   const std::vector<TriggerEvent>& triggerEvents() const;
+  // Pairs that stopped overlapping since the step before the last: the collider left, or either side was disabled,
+  // destroyed or changed its trigger flag between steps (then its handle may no longer be valid).
+  const std::vector<TriggerEvent>& triggerExits() const;
+  // Every (trigger, collider) pair overlapping after the last step, entries of that step included.
+  const std::vector<TriggerEvent>& triggerOverlaps() const;
   int lastSubStepCount() const;
 
   // For benchmarks and tests that compare against Bullet directly (declared in bullet_access.h).

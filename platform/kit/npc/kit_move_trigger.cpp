@@ -1,4 +1,4 @@
-// A trigger volume that leads an NPC on: when the player enters it, its NPC is sent to a position, and on
+// A trigger volume that leads an NPC on: while the player is inside it, its NPC is sent to a position, and on
 // arrival the NPC turns to face the player.
 #include "platform/kit/npc/kit_move_trigger.h"
 
@@ -38,11 +38,17 @@ void KitMoveTrigger::start() {
 
 glm::vec3 KitMoveTrigger::goal() const { return movePosition ? movePosition->position() : transform().position(); }
 
-void KitMoveTrigger::onTriggerEnter(engine::Collider& other) {
+void KitMoveTrigger::onTriggerStay(engine::Collider& other) {
+  if (sentThisVisit_) return;
   engine::GameObject* player = playerAtOrAbove(other.gameObject());
   if (player == nullptr) return;
   player_ = player->transform();
   SendNpc();
+  sentThisVisit_ = sent_;
+}
+
+void KitMoveTrigger::onTriggerExit(engine::Collider& other) {
+  if (playerAtOrAbove(other.gameObject()) != nullptr) sentThisVisit_ = false;
 }
 
 void KitMoveTrigger::SendNpc() {

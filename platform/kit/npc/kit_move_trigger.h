@@ -1,4 +1,4 @@
-// A trigger volume that leads an NPC on: when the player enters it, its NPC is sent to a position, and on
+// A trigger volume that leads an NPC on: while the player is inside it, its NPC is sent to a position, and on
 // arrival the NPC turns to face the player.
 #pragma once
 
@@ -13,9 +13,11 @@ namespace kit {
 class NpcAgent;
 
 // Needs a trigger collider on its object. At start it takes the NPC out of the player's command (leadPlayer
-// on, followOnUse off). Each time an object tagged "Player" (or one below such an object) enters while the
-// NPC's agent is enabled, the NPC is sent once; the agent's `followed` flag is set from the send until it has
-// arrived within its pickNextDestDist of the move position.
+// on, followOnUse off). While an object tagged "Player" (or one below such an object) is inside and the NPC's
+// agent is enabled, the NPC is sent, once per visit: an NPC that comes to life while the player stands inside
+// is sent then, and one that has arrived is sent again only after the player has left and come back. The
+// agent's `followed` flag is set from the send until it has arrived within its pickNextDestDist of the move
+// position.
 class KitMoveTrigger : public engine::Component {
   QV_COMPONENT(KitMoveTrigger)
  public:
@@ -29,7 +31,8 @@ class KitMoveTrigger : public engine::Component {
   glm::vec3 goal() const;
   bool waitingForArrival() const { return sent_; }
 
-  void onTriggerEnter(engine::Collider& other) override;
+  void onTriggerStay(engine::Collider& other) override;
+  void onTriggerExit(engine::Collider& other) override;
 
  protected:
   void start() override;
@@ -37,7 +40,8 @@ class KitMoveTrigger : public engine::Component {
 
  private:
   engine::TransformRef player_;
-  bool sent_ = false;
+  bool sent_ = false;           // on its way, until it arrives
+  bool sentThisVisit_ = false;  // sent since the player last came in
 };
 
 }  // namespace kit

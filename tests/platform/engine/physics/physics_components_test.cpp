@@ -44,6 +44,25 @@ const engine::MethodTable& TriggerLog::staticMethods() {
   return t;
 }
 
+// Writes "<phase>:<other object>" for each trigger exit, entry and stay it receives.
+class PhaseLog : public engine::Component {
+  QV_COMPONENT(PhaseLog)
+
+ public:
+  explicit PhaseLog(std::vector<std::string>& log) : log_(&log) {}
+  void onTriggerEnter(Collider& other) override { log_->push_back("enter:" + other.gameObject().name); }
+  void onTriggerStay(Collider& other) override { log_->push_back("stay:" + other.gameObject().name); }
+  void onTriggerExit(Collider& other) override { log_->push_back("exit:" + other.gameObject().name); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+const engine::MethodTable& PhaseLog::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
 class Components : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,6 +117,47 @@ TEST_F(Components, TriggerEntriesReachEveryEnabledComponentOfTheTriggerObjectOnc
   world.time().setTimeScale(1.0f);
   world.step();
   EXPECT_EQ(log, (std::vector<std::string>{"first:a", "second:a"}));
+}
+
+TEST_F(Components, ExitsEntriesAndStaysReachTheTriggerOnceAFrameInThatOrder) {
+  GameObject& zone = world.createObject("zone");
+  zone.addComponent<BoxCollider>(glm::vec3(4.0f)).setTrigger(true);
+  zone.addComponent<PhaseLog>(log);
+  GameObject& a = kinematicBall("a", {10, 0, 0});
+  GameObject& b = kinematicBall("b", {-10, 0, 0});
+  world.runFrames(2);
+  EXPECT_TRUE(log.empty());
+
+  a.transform().setPosition({1, 0, 0});
+  world.step();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter:a", "stay:a"}));
+  log.clear();
+  world.runFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"stay:a", "stay:a"}));
+
+  log.clear();
+  a.transform().setPosition({10, 0, 0});
+  b.transform().setPosition({-1, 0, 0});
+  world.step();
+  EXPECT_EQ(log, (std::vector<std::string>{"exit:a", "enter:b", "stay:b"}));
+
+  // Stopped time: nobody is told anything, not even that b is still there.
+  log.clear();
+  world.time().setTimeScale(0.0f);
+  world.runFrames(3);
+  EXPECT_TRUE(log.empty());
+  world.time().setTimeScale(1.0f);
+
+  // Switched off inside: its exit is delivered although it is inactive; destroyed inside: nothing is.
+  b.setActive(false);
+  world.step();
+  EXPECT_EQ(log, (std::vector<std::string>{"exit:b"}));
+  log.clear();
+  a.transform().setPosition({0, 0, 0});
+  world.step();
+  world.destroy(a);
+  world.runFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter:a", "stay:a"}));
 }
 
 TEST_F(Components, AReceiverSwitchingTheEnteringObjectOffStopsFurtherDeliveries) {

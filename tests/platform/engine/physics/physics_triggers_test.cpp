@@ -186,4 +186,56 @@ TEST_F(Triggers, AStepShorterThanTheSubStepRaisesNothingUntilTimeAddsUp) {
   EXPECT_EQ(world.lastSubStepCount(), 1);
 }
 
+// User values of the colliders in `events` that refer to the zone, sorted.
+std::vector<uint64_t> others(const std::vector<TriggerEvent>& events, ColliderHandle zone) {
+  std::vector<uint64_t> out;
+  for (const TriggerEvent& e : events)
+    if (e.trigger == zone) out.push_back(e.otherUserValue);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Triggers, OverlapsListWhoIsInsideAndExitsWhoLeftOrWasTakenOut) {
+  const ColliderHandle a = kinematicBox({10, 0, 0}, 1);
+  const ColliderHandle b = kinematicBox({-10, 0, 0}, 2);
+  const ColliderHandle c = kinematicBox({0, 10, 0}, 3);
+  world.step(1.0f / 40.0f);
+  EXPECT_TRUE(world.triggerOverlaps().empty());
+
+  world.setPose(a, at({1, 0, 0}));
+  world.setPose(b, at({-1, 0, 0}));
+  world.setPose(c, at({0, 1, 0}));
+  world.step(1.0f / 40.0f);
+  // The step's entries are inside too.
+  EXPECT_EQ(others(world.triggerOverlaps(), zone), (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_TRUE(world.triggerExits().empty());
+  for (int i = 0; i < 3; ++i) {
+    world.step(1.0f / 40.0f);
+    EXPECT_EQ(others(world.triggerOverlaps(), zone), (std::vector<uint64_t>{1, 2, 3})) << i;
+    EXPECT_TRUE(world.triggerExits().empty()) << i;
+  }
+
+  // Walking out, being switched off and starting to ignore the zone all end the overlap once.
+  world.setPose(a, at({10, 0, 0}));
+  world.setEnabled(b, false);
+  world.ignoreCollision(c, zone);
+  world.step(1.0f / 40.0f);
+  EXPECT_EQ(others(world.triggerExits(), zone), (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_TRUE(world.triggerOverlaps().empty());
+  for (const TriggerEvent& e : world.triggerExits()) EXPECT_TRUE(world.isValid(e.other));
+  world.step(1.0f / 40.0f);
+  EXPECT_TRUE(world.triggerExits().empty());
+
+  // A collider destroyed inside leaves with a handle that no longer resolves.
+  world.setEnabled(b, true);
+  world.step(1.0f / 40.0f);
+  EXPECT_EQ(others(world.triggerEvents(), zone), (std::vector<uint64_t>{2}));
+  world.destroyCollider(b);
+  world.step(1.0f / 40.0f);
+  ASSERT_EQ(world.triggerExits().size(), 1u);
+  EXPECT_EQ(world.triggerExits()[0].otherUserValue, 2u);
+  EXPECT_FALSE(world.isValid(world.triggerExits()[0].other));
+  EXPECT_TRUE(world.triggerOverlaps().empty());
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// KitMoveTrigger and the agent base: the player entering the volume sends the NPC once, the bookkeeping
+// KitMoveTrigger and the agent base: the player inside the volume sends the NPC once a visit, the bookkeeping
 // flags, the turn to the player on arrival; the base's default operations and its use-key contract.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,15 @@ TEST_F(MoveTriggerScene, ThePlayerEnteringSendsTheNpcOnceAndItTurnsToThePlayerOn
   const glm::vec3 toPlayer = glm::normalize(glm::vec3(0.0f, 0.0f, -4.0f) - npc->transform().position());
   EXPECT_GT(glm::dot(npc->transform().forward(), toPlayer), 0.95f);
   EXPECT_FALSE(npc->rotating);
+
+  // Still inside after the arrival: not sent again. Out and back in: sent again.
+  npc->holdPosition = {1.0f, 0.0f, 1.0f};
+  world.runSeconds(1.0);
+  EXPECT_FALSE(npc->followed);
+  EXPECT_EQ(npc->holdPosition, glm::vec3(1.0f, 0.0f, 1.0f));
+  walkPlayerTo({0.0f, 1.0f, -10.0f});
+  walkPlayerTo({0.0f, 1.0f, -4.0f});
+  EXPECT_EQ(npc->holdPosition, glm::vec3(8.0f, 0.0f, 6.0f)) << "sent (and, standing there, arrived at once)";
 }
 
 TEST_F(MoveTriggerScene, OnlyThePlayerAndOnlyALiveNpcCount) {
@@ -90,8 +99,14 @@ TEST_F(MoveTriggerScene, OnlyThePlayerAndOnlyALiveNpcCount) {
   // The NPC is dead when the player walks in.
   npc->setEnabled(false);
   walkPlayerTo({0.0f, 1.0f, -4.0f});
+  world.runSeconds(0.5);
   EXPECT_FALSE(npc->followed);
   EXPECT_FALSE(npc->orderedMove);
+  // It comes to life while the player stands inside: sent then, without a new entry.
+  npc->setEnabled(true);
+  world.step();
+  EXPECT_TRUE(npc->followed);
+  EXPECT_EQ(npc->holdPosition, glm::vec3(8.0f, 0.0f, 6.0f));
 }
 
 class AgentBase : public npctest::NpcScene {};
