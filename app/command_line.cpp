@@ -88,7 +88,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   double runSeconds = 0.0;
   int64_t frames = 0;
   uint64_t seed = 0;
-  std::string dataDir, contentDir, levelFile, settingsFile, reportPath, screenshot;
+  std::string dataDir, contentDir, levelFile, settingsFile, reportPath, screenshot, audioOut;
   CLI::App* play = cli.add_subcommand("play", "Play the game, in a window or headless");
   play->add_flag("--headless", run.headless, "Run without a window (fixed 1/target-fps steps)");
   auto* secondsOpt = play->add_option("--seconds", runSeconds, "Headless: run this many seconds (default 10)")
@@ -117,6 +117,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   play->add_option("--screenshot", screenshot, "Window: save a PNG screenshot to this file")->check(kPathGiven);
   play->add_option("--at", run.screenshotAt, "Game time of the screenshot in seconds")->check(seconds(kMaxRunSeconds));
   play->add_flag("--stats", run.stats, "At exit, print frame-time percentiles and draw calls per frame");
+  play->add_option("--audio-out", audioOut, "Write the mixed sound to this WAV file (16-bit PCM) instead of playing it")
+      ->check(kPathGiven);
 
   CLI::App* prefs =
       cli.add_subcommand("prefs", "Read and edit the saved progress: list | get KEY | set KEY TYPE VALUE");
@@ -182,6 +184,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   run.settingsFile = settingsFile;
   run.reportPath = reportPath;
   run.screenshotPath = screenshot;
+  run.audioOut = audioOut;
   if (!run.headless && (run.seconds || run.frames)) return refuse("--seconds and --frames need --headless");
   if (!run.levelFile.empty() && run.mode.empty()) run.mode = "mission";
   if (!run.headless && run.realtime) return refuse("--realtime needs --headless");

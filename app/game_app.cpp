@@ -19,6 +19,8 @@
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/base/frame_stats.h"
+#include "platform/engine/audio/audio_system.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/base/short_text.h"
@@ -113,9 +115,10 @@ int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::o
   return ok ? 0 : 1;
 }
 
-void assembleWorld(engine::World& world, bool headless) {
+void assembleWorld(engine::World& world, bool headless, bool loopbackAudio) {
   engine::StandardSystemsDef systems;
   systems.headless = headless;
+  systems.loopbackAudio = loopbackAudio;
   engine::addStandardSystems(world, systems);
   registerScenes(world);
 }
@@ -147,6 +150,10 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
     }
   }
   j["widgets"] = widgets;
+  nlohmann::json sounds = nlohmann::json::array();
+  if (const auto* audio = world.system<engine::AudioSystem>())
+    for (const engine::AudioSystem::Played& p : audio->played()) sounds.push_back({{"time", p.time}, {"clip", p.clip}});
+  j["sounds"] = sounds;
   j["opened_urls"] = engine::Application::openedUrls();
   j["quit_requested"] = engine::Application::quitRequested();
   if (frames != nullptr) {
@@ -219,6 +226,11 @@ RunResult run(const RunOptions& o) {
       return {1, lines};
     }
   }
+  // Every sound is made once, on first use, from these recipes.
+  if (const std::vector<std::string> errors =
+          engine::audio::SoundBank::shared().load(engine::content::file("sounds.json"));
+      !errors.empty())
+    return {2, errors.front()};
 
   const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   engine::random().reseed(seed);
@@ -227,7 +239,10 @@ RunResult run(const RunOptions& o) {
   engine::FrameSamples samples;
   {
     engine::World world({60});
-    assembleWorld(world, o.headless);
+    assembleWorld(world, o.headless, !o.audioOut.empty());
+    auto* audio = world.system<engine::AudioSystem>();
+    if (!o.audioOut.empty())
+      if (const engine::Status recording = audio->recordTo(o.audioOut); !recording) result = {1, recording.message};
     // Our local ad network stands behind the ad SDK interface; made after the reseed so a seeded run
     // repeats its fills.
     ads::LocalAdNetwork adNetwork(world, ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless));
@@ -241,7 +256,9 @@ RunResult run(const RunOptions& o) {
       world.scenes().loadNow(kSplashScene);
     }
 
-    if (o.headless) {
+    if (result.exitCode != 0) {
+      // nothing runs: the recording the run was asked for cannot be made
+    } else if (o.headless) {
       const double seconds = o.seconds.value_or(o.frames ? 0.0 : 10.0);
       int64_t frames = 0;
       const auto wallStart = std::chrono::steady_clock::now();
@@ -281,6 +298,8 @@ RunResult run(const RunOptions& o) {
     }
 
     if (!world.scenes().loadError().empty() && result.exitCode == 0) result = {1, world.scenes().loadError()};
+    if (const engine::Status written = audio->finishRecording(); !written && result.exitCode == 0)
+      result = {1, written.message};
     // A last, waiting attempt; whatever is still unsaved is named in the report and fails the run.
     if (!opened.store->flush() && result.exitCode == 0) {
       const std::vector<std::string> unsaved = opened.store->pendingKeys();

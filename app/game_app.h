@@ -39,6 +39,7 @@ struct RunOptions {
   std::filesystem::path screenshotPath;
   double screenshotAt = 0.0;
   bool stats = false;  // print frame-time percentiles and draw calls per frame at exit
+  std::filesystem::path audioOut;  // non-empty: the mixed sound goes to this WAV file instead of the speakers
 };
 
 // What the command line needs to report a failure as one line.
@@ -64,7 +65,8 @@ OpenedStore openStore(const std::filesystem::path& dataDir, bool lock = true);
 std::string useContentFolder(const std::filesystem::path& folder);
 
 // Registers the three scenes of the build table on the world and adds the engine's systems.
-void assembleWorld(engine::World& world, bool headless);
+// `loopbackAudio` mixes the sound on a loopback device (for --audio-out) instead of the speakers.
+void assembleWorld(engine::World& world, bool headless, bool loopbackAudio = false);
 
 RunResult run(const RunOptions& options);
 

@@ -3,7 +3,7 @@
 
 #include "app/ui_paths.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/audio/synth.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/game_object.h"
 
 namespace app::style {
@@ -19,15 +19,10 @@ Popup popup(engine::UiBuilder& ui, engine::GameObject& parent, const char* path,
   return {shade, box};
 }
 
-engine::AudioSource& panelSound(engine::GameObject& panel, float frequency, float seconds, const char* name) {
+engine::AudioSource& panelSound(engine::GameObject& panel, const char* name) {
   auto& sound = panel.addComponent<engine::AudioSource>();
   sound.playOnAwake = false;  // panels are switched on and off; the controller plays these itself
-  engine::audio::ToneDef tone;
-  tone.frequency = frequency;
-  tone.seconds = seconds;
-  tone.amplitude = 0.4f;
-  tone.name = name;
-  sound.clip = engine::audio::synthTone(tone);
+  sound.clip = engine::audio::sound(name);
   return sound;
 }
 

@@ -33,7 +33,7 @@ struct Popup {
 Popup popup(engine::UiBuilder& ui, engine::GameObject& parent, const char* path, const std::string& heading,
             const std::string& body);
 
-// A tone on `panel` that the controller plays itself when the panel's moment comes.
-engine::AudioSource& panelSound(engine::GameObject& panel, float frequency, float seconds, const char* name);
+// A sound of content/sounds.json on `panel` that the controller plays itself when the panel's moment comes.
+engine::AudioSource& panelSound(engine::GameObject& panel, const char* name);
 
 }  // namespace app::style

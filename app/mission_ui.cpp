@@ -85,11 +85,11 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
       {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 160}, {900, 110}), .background = kShade});
   mission.MissionStatement = statement;
   mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(12), .fontSize = 26});
-  panelSound(playPanel, 70.0f, 1.2f, "low-health");
+  panelSound(playPanel, "low-health");
 
   // 5: the crosshair; the hurt sound.
   ui.text(overlay, {.name = "Crosshair", .layout = centred({0, 0}, {40, 40}), .text = "+", .fontSize = 32});
-  panelSound(overlay, 240.0f, 0.4f, "hurt");
+  panelSound(overlay, "hurt");
 
   // 6: pause and free coins; the shop adds its own controls here.
   ui.button(controls,

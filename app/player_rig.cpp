@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/sound_cues.h"
 #include "game/world/camera/camera_control.h"
 #include "platform/art/humanoid.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/audio/synth.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -18,6 +19,8 @@
 #include "platform/kit/gun_def.h"
 #include "platform/kit/kit_camera_anims.h"
 #include "platform/kit/kit_combat_effects.h"
+#include "platform/kit/kit_footsteps.h"
+#include "platform/kit/kit_impact_effects.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_mouse_look.h"
 #include "platform/kit/kit_player.h"
@@ -72,6 +75,17 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   rig.effects = &body.addComponent<kit::KitCombatEffects>();
   if (engine::Transform* hand = figure.transform().find("Hips/Spine/UpperArmR/ForearmR/Gun"))
     rig.effects->bodyMuzzle = hand->gameObject();
+  // The body's own voice: footsteps, the grunt of a hit, the death.
+  body.addComponent<engine::AudioSource>().playOnAwake = false;
+  auto& steps = body.addComponent<kit::KitFootsteps>();
+  for (const char* name : sound_cue::kFootsteps)
+    if (engine::audio::ClipPtr clip = engine::audio::sound(name)) steps.sounds.push_back(clip);
+  player.hurtSound = engine::audio::sound(sound_cue::kPlayerHurt);
+  player.deathSound = engine::audio::sound(sound_cue::kPlayerDeath);
+  // Grenades and the world's props explode through these.
+  auto& effects = body.addComponent<kit::KitImpactEffects>();
+  effects.explosionSound = engine::audio::sound(sound_cue::kExplosion);
+  player.effects = effects;
 
   engine::GameObject& pivot = scene.createObject("CameraPivot", &body);
   pivot.transform().setLocalPosition({0.0f, 0.7f, 0.0f});

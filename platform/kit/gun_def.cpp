@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/art/props.h"
-#include "platform/engine/audio/synth.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/records.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -39,7 +39,8 @@ const engine::data::RecordSchema& gunSchema() {
                f::number("spread", 0.5).range(0, 45).in("degrees"),
                f::number("range", 200).above(0).in("m"),
                f::number("reloadTime", 1.8).range(0, 30).in("s"),
-               f::choice("sound", {"none", "gunshot"}, "none"),
+               f::text("sound").about("the shot: a sound of sounds.json; empty for none"),
+               f::text("reloadSound").about("played as a reload starts: a sound of sounds.json"),
                f::choice("model", {"none", "knife", "pistol", "smg", "shotgun", "rifle", "sniper", "grenade"}, "none")
                    .about("the look in the player's hands"),
            }});
@@ -100,7 +101,9 @@ KitWeapon& buildGun(engine::Scene& scene, KitWeaponHolder& holder, const GunDef&
   w.range = def.range;
   w.reloadTime = def.reloadTime;
   w.canZoom = def.kind == WeaponKind::Hitscan;
-  if (def.sound == GunSound::Gunshot) w.fireSound = engine::audio::synthGunshot({});
+  // The bank makes each sound once per process, however many times the scene is built.
+  if (!def.sound.empty()) w.fireSound = engine::audio::sound(def.sound);
+  if (!def.reloadSound.empty()) w.reloadSound = engine::audio::sound(def.reloadSound);
   if (def.model != "none") addViewModel(scene, go, def.model);
   if (holder.weaponOrder.size() <= static_cast<size_t>(def.slot))
     holder.weaponOrder.resize(static_cast<size_t>(def.slot) + 1);
@@ -136,8 +139,9 @@ GunsResult parseGuns(std::string_view text, std::string_view source) {
     g.spread = r.real("spread");
     g.range = r.real("range");
     g.reloadTime = r.real("reloadTime");
-    g.sound = r.text("sound") == "gunshot" ? GunSound::Gunshot : GunSound::None;
-    g.model = r.text("model");
+    g.sound = r.text("sound");
+    g.reloadSound = r.text("reloadSound");
+    if (def.model != "none") addViewModel(scene, go, def.model);
     if (const auto [it, fresh] = slots.emplace(g.slot, &r); !fresh)
       problems.add(engine::data::errorAt(source, r.fieldPath("slot"), r.lineOf("slot"),
                                          "slot " + std::to_string(g.slot) + " is taken by " + it->second->path));

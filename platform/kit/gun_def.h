@@ -17,8 +17,6 @@ namespace kit {
 
 class KitWeaponHolder;
 
-enum class GunSound { None, Gunshot };
-
 // Units: hit points, rounds, shots per second, metres, degrees, seconds.
 struct GunDef {
   std::string name;  // the weapon object's name under the holder
@@ -37,7 +35,8 @@ struct GunDef {
   float spread = 0.5f;        // >= 0
   float range = 200.0f;       // > 0
   float reloadTime = 1.8f;    // >= 0
-  GunSound sound = GunSound::None;
+  std::string sound;          // the shot: a sound of the sounds file (content/sounds.json); empty for none
+  std::string reloadSound;    // played as a reload starts; empty for none
   // The look in the player's hands (art::gunModel: "knife", "pistol", "smg", "shotgun", "rifle", "sniper",
   // "grenade"); "none" builds no model.
   std::string model = "none";

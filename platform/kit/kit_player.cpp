@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/world.h"
@@ -100,7 +101,10 @@ void KitPlayer::applyDamage(float amount, engine::GameObject* attacker, bool exp
     if (cam->isThirdPersonActive() && cam->getZoomDistance() + cam->getCurrentDistance() > 1.0f) pain *= 0.4f;
   painAmount = std::min(1.0f, painAmount + pain);
   if (KitMouseLook* look = mouseLook()) look->addRecoil(pain * 2.0f, 0.0f);
-  if (hitPoints < 1.0f && !dead) {
+  const bool dies = hitPoints < 1.0f && !dead;
+  if (const engine::audio::ClipPtr& cry = dies ? deathSound : hurtSound)
+    if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->playOneShot(cry);
+  if (dies) {
     dead = true;
     startRoutine(dieRoutine(), "dieRoutine");
   }

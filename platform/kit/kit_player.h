@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
 #include "platform/kit/collision_layers.h"
@@ -34,6 +35,9 @@ class KitPlayer : public engine::Component, public DamageReceiver {
  public:
   // --- set on the scene object ---
   float hitPoints = 100.0f;
+  // Played on the body's AudioSource, if it has one: each hit that hurts, and the death.
+  engine::audio::ClipPtr hurtSound;
+  engine::audio::ClipPtr deathSound;
   float maximumHitPoints = 100.0f;
   bool invulnerable = false;
   engine::Ref<engine::GameObject> weaponObj;    // carries KitWeaponHolder and KitWeaponSway

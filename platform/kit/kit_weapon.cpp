@@ -170,6 +170,8 @@ bool KitWeapon::reload() {
   if (reloading || bulletsLeft >= bulletsPerClip || ammo <= 0) return false;
   if (!gameObject().activeInHierarchy()) return false;
   startRoutine(reloadRoutine(), "reloadRoutine");
+  if (const KitWeaponHolder* h = holder(); reloadSound && h != nullptr)
+    if (auto* source = h->gameObject().getComponent<engine::AudioSource>()) source->playOneShot(reloadSound);
   return true;
 }
 

@@ -72,8 +72,9 @@ class KitWeapon : public engine::Component {
   float blastForce = 12.0f;    // N·s per kg of a body at the centre
   float grenadeMass = 0.4f;    // kg
   // Effects
-  engine::audio::ClipPtr fireSound;  // played on the holder's audio source, if it has one
-  int decalPool = -1;                // KitObjectPool index of bullet-hole decals; -1 for none
+  engine::audio::ClipPtr fireSound;    // played on the holder's audio source, if it has one
+  engine::audio::ClipPtr reloadSound;  // played there as a reload starts
+  int decalPool = -1;                  // KitObjectPool index of bullet-hole decals; -1 for none
 
   // --- state ---
   bool reloading = false;

@@ -3,6 +3,7 @@
 #include "game/flow/level_manager.h"
 #include "game/levels/level_records.h"
 #include "platform/art/humanoid.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/physics/collider.h"
@@ -29,7 +30,9 @@ QV_LEVEL_RECORDS(enemy_records) {
                           f::vec3("position").need().in("m").about("the feet, on the floor"),
                           f::number("yaw", 180).range(-360, 360).in("degrees").about("180 faces -z"),
                           f::number("hitPoints", 100).above(0).range(0, 100000).in("hit points"),
-                          f::boolean("countsForKill", true).about("its death is bound to the mission's kill event")}},
+                          f::boolean("countsForKill", true).about("its death is bound to the mission's kill event"),
+                          f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
+                          f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death")}},
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
             const glm::vec3 p = r.vec3("position");
@@ -54,6 +57,8 @@ QV_LEVEL_RECORDS(enemy_records) {
             auto& damage = enemy.addComponent<kit::KitNpcDamage>();
             damage.hitPoints = r.real("hitPoints");
             damage.bodyLifetime = 5.0f;
+            if (!r.text("hitSound").empty()) damage.hitSound = engine::audio::sound(r.text("hitSound"));
+            if (!r.text("deathSound").empty()) damage.deathSound = engine::audio::sound(r.text("deathSound"));
             if (r.boolean("countsForKill"))
               if (const engine::Status bound = damage.deathEvent.bind(ctx.manager, "EnemyKilled"); !bound)
                 ctx.problems.add(ctx.root.name + ": " + bound.message);

@@ -1,5 +1,6 @@
 // The objective (medical supplies the player must pick up) and health packs that only heal.
 #include "game/levels/level_records.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/kit_health_pickup.h"
@@ -42,7 +43,8 @@ QV_LEVEL_RECORDS(objective_records) {
                .doc = "what the player must do besides the kills; without one the objective is met from the start",
                .fields = {f::choice("kind", {"pickup"}, "pickup").about("pickup: take the medical supplies"),
                           f::vec3("position").need().in("m").about("the pack's centre"),
-                          f::number("healthToAdd", 50).range(0, 1000).in("hit points")},
+                          f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
+                          f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")},
                .maxCount = 1},
       .check = checkReachable,
       .build =
@@ -50,6 +52,7 @@ QV_LEVEL_RECORDS(objective_records) {
             auto& p = pack(ctx, "Objective", r, kObjectiveColor).addComponent<kit::KitHealthPickup>();
             p.pickupRadius = kPickupRadius;
             p.healthToAdd = r.real("healthToAdd");
+            if (!r.text("pickupSound").empty()) p.pickupSound = engine::audio::sound(r.text("pickupSound"));
           },
   });
   registry.add({
@@ -57,13 +60,15 @@ QV_LEVEL_RECORDS(objective_records) {
                .doc = "a health pack that heals and does not count as the objective",
                .fields = {f::name().need(), f::vec3("position").need().in("m"),
                           f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
-                          f::boolean("onlyWhenHurt", true).about("left lying while the player is at full health")}},
+                          f::boolean("onlyWhenHurt", true).about("left lying while the player is at full health"),
+                          f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")}},
       .check = checkReachable,
       .build =
           [](const Record& r, game::levels::BuildContext& ctx) {
             auto& p = pack(ctx, r.text("name"), r, kHealthColor).addComponent<kit::KitHealthPickup>();
             p.pickupRadius = kPickupRadius;
             p.healthToAdd = r.real("healthToAdd");
+            if (!r.text("pickupSound").empty()) p.pickupSound = engine::audio::sound(r.text("pickupSound"));
             p.onlyWhenHurt = r.boolean("onlyWhenHurt");
             p.reportsObjective = false;
           },

@@ -1,6 +1,8 @@
 // A scene object's sound emitter: a clip, its settings, and voices that follow the object.
 #include "platform/engine/audio/audio_source.h"
 
+#include <algorithm>
+
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/game_object.h"
@@ -15,6 +17,23 @@ const MethodTable& AudioSource::staticMethods() {
     return t;
   }();
   return table;
+}
+
+AudioSource* AudioSource::playClipAtPoint(World& world, const audio::ClipPtr& clip, const glm::vec3& position,
+                                          float volume, float maxDistance) {
+  if (!clip || world.system<AudioSystem>() == nullptr) return nullptr;
+  GameObject& go = world.createObject("One shot audio");
+  go.transform().setPosition(position);
+  auto& source = go.addComponent<AudioSource>();
+  source.playOnAwake = false;
+  source.clip = clip;
+  source.volume = volume;
+  source.spatialBlend = 1.0f;
+  source.maxDistance = std::max(maxDistance, source.minDistance + 0.01f);
+  source.play();
+  // Removal waits on game time, so while time stands still the object outlives the sound: never the other way.
+  world.destroy(go, static_cast<float>(clip->length()) + 0.1f);
+  return &source;
 }
 
 audio::SourceDef AudioSource::sourceDef() const {
@@ -76,6 +95,7 @@ void AudioSource::play() {
   audio::Device& dev = *device();
   *dev.settings(handle_) = sourceDef();
   dev.play(handle_, clip);
+  world().system<AudioSystem>()->notePlayed(*clip, world().time().unscaledTimeAsDouble());
 }
 
 void AudioSource::playOneShot(const audio::ClipPtr& oneShot, float volumeScale) {
@@ -87,6 +107,7 @@ void AudioSource::playOneShot(const audio::ClipPtr& oneShot, float volumeScale) 
   audio::Device& dev = *device();
   *dev.settings(handle_) = sourceDef();
   dev.playOneShot(handle_, oneShot, volumeScale);
+  world().system<AudioSystem>()->notePlayed(*oneShot, world().time().unscaledTimeAsDouble());
 }
 
 void AudioSource::stop() {

@@ -42,6 +42,12 @@ class AudioSource : public Component {
   // The device settings these fields and the object's world position make.
   audio::SourceDef sourceDef() const;
 
+  // Plays `clip` once, fully 3D, from a short-lived object at `position` in the active scene (heard up to
+  // `maxDistance` metres), removed once the clip has played. Returns the source, or nullptr (nothing made)
+  // without a clip or an AudioSystem.
+  static AudioSource* playClipAtPoint(World& world, const audio::ClipPtr& clip, const glm::vec3& position,
+                                      float volume = 1.0f, float maxDistance = 60.0f);
+
  protected:
   void onEnable() override;
   void onDisable() override;

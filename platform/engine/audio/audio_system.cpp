@@ -2,6 +2,7 @@
 #include "platform/engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
@@ -21,7 +22,25 @@ void removeRef(std::vector<Ref<T>>& list, T& item) {
 
 AudioSystem::AudioSystem(const audio::DeviceDef& def) : device_(def) {}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() { finishRecording(); }
+
+Status AudioSystem::recordTo(const std::filesystem::path& file) {
+  if (device_.output() != audio::Output::Loopback)
+    return Status::failure("audio: recording to " + file.string() + " needs a loopback device");
+  auto recorder = std::make_unique<audio::WavRecorder>(file, 2, device_.loopbackRate());
+  if (!recorder->ok()) return Status::failure(recorder->error());
+  recorder_ = std::move(recorder);
+  renderDebt_ = 0.0;
+  return Status::success();
+}
+
+Status AudioSystem::finishRecording() {
+  if (!recorder_) return Status::success();
+  const bool ok = recorder_->finish();
+  const std::string error = recorder_->error();
+  recorder_.reset();
+  return ok ? Status::success() : Status::failure(error);
+}
 
 void AudioSystem::attach(AudioSource& source) {
   removeRef(sources_, source);
@@ -40,6 +59,11 @@ void AudioSystem::attach(AudioListener& listener) {
 
 void AudioSystem::detach(AudioListener& listener) { removeRef(listeners_, listener); }
 
+void AudioSystem::notePlayed(const audio::Clip& clip, double unscaledTime) {
+  if (played_.size() >= kPlayLogSize) played_.erase(played_.begin(), played_.begin() + kPlayLogSize / 2);
+  played_.push_back({clip.name(), unscaledTime});
+}
+
 void AudioSystem::onDraw(World& world) {
   device_.setMasterVolume(AudioListener::volume());
   device_.setPaused(AudioListener::pause());
@@ -55,7 +79,14 @@ void AudioSystem::onDraw(World& world) {
     if (s == nullptr || !device_.isPlaying(s->handle_)) continue;
     if (audio::SourceDef* d = device_.settings(s->handle_)) *d = s->sourceDef();
   }
-  device_.update(world.time().unscaledDeltaTime());
+  const float dt = world.time().unscaledDeltaTime();
+  device_.update(dt);
+  if (recorder_ && std::isfinite(dt) && dt > 0.0f) {
+    renderDebt_ += static_cast<double>(dt) * device_.loopbackRate();
+    const int frames = static_cast<int>(renderDebt_);
+    renderDebt_ -= frames;
+    if (frames > 0 && device_.render(frames, rendered_)) recorder_->append(rendered_);
+  }
 }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 // The world's sound: one audio device, stepped once per frame on the unscaled clock.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/audio/device.h"
+#include "platform/engine/audio/wav_recorder.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/status.h"
 #include "platform/engine/core/system.h"
 
 namespace engine {
@@ -25,6 +30,23 @@ class AudioSystem : public System {
   audio::Device& device() { return device_; }
   const audio::Device& device() const { return device_; }
 
+  // Writes everything the device mixes from now on to `file` (16-bit PCM stereo WAV at the loopback rate):
+  // each frame renders exactly the frame's unscaled time, so a sound at game time t lies at t in the file.
+  // Needs a loopback device (DeviceDef::output = Loopback); fails, saying why, otherwise or when the file
+  // cannot be written.
+  Status recordTo(const std::filesystem::path& file);
+  // Finishes the file (also done when the system goes away); false with a message on a write error.
+  Status finishRecording();
+  bool recording() const { return recorder_ != nullptr; }
+
+  // The sounds started so far (the latest kPlayLogSize), for run reports: which clip, at what unscaled time.
+  struct Played {
+    std::string clip;
+    double time;
+  };
+  const std::vector<Played>& played() const { return played_; }
+  static constexpr size_t kPlayLogSize = 1000;
+
   void onDraw(World& world) override;
 
  private:
@@ -34,8 +56,13 @@ class AudioSystem : public System {
   void detach(AudioSource& source);
   void attach(AudioListener& listener);
   void detach(AudioListener& listener);
+  void notePlayed(const audio::Clip& clip, double unscaledTime);
 
   audio::Device device_;
+  std::unique_ptr<audio::WavRecorder> recorder_;
+  double renderDebt_ = 0.0;  // frames owed to the file, fractional
+  std::vector<float> rendered_;
+  std::vector<Played> played_;
   std::vector<Ref<AudioSource>> sources_;      // enabled sources
   std::vector<Ref<AudioListener>> listeners_;  // enabled listeners, first enabled first
 };

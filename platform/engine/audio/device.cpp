@@ -355,6 +355,7 @@ Device::~Device() { impl_->close(); }
 
 Output Device::output() const { return impl_->output; }
 const std::string& Device::outputName() const { return impl_->name; }
+int Device::loopbackRate() const { return impl_->def.loopbackRate; }
 
 SourceHandle Device::createSource(const SourceDef& def) {
   Impl& m = *impl_;

@@ -80,6 +80,8 @@ class Device {
   Output output() const;
   // The OpenAL device's name, "loopback" or "silent".
   const std::string& outputName() const;
+  // Frames per second that render() mixes (DeviceDef::loopbackRate, clamped).
+  int loopbackRate() const;
 
   SourceHandle createSource(const SourceDef& def = {});
   // Ends the source's voices; the handle turns stale.

@@ -103,4 +103,86 @@ ClipPtr synthGunshot(const GunshotDef& def) {
   return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
 }
 
+ClipPtr synthLayers(const LayeredDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  const double nyquist = rate / 2.0;
+  double end = 0.0;
+  for (const LayerDef& l : def.layers) {
+    const double start = std::isfinite(l.start) ? std::clamp(static_cast<double>(l.start), 0.0, 10.0) : 0.0;
+    const double len = std::isfinite(l.seconds) ? std::clamp(static_cast<double>(l.seconds), 0.0, 10.0) : 0.0;
+    end = std::max(end, start + len);
+  }
+  const size_t n = frameCount(static_cast<float>(end), rate);
+  std::vector<float> mix(n, 0.0f);
+  const auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+  for (const LayerDef& l : def.layers) {
+    const double start = std::clamp(static_cast<double>(finite(l.start, 0.0f)), 0.0, 10.0);
+    const double len = std::clamp(static_cast<double>(finite(l.seconds, 0.0f)), 0.0, 10.0);
+    if (len <= 0.0) continue;
+    const size_t first = static_cast<size_t>(std::lround(start * rate));
+    const size_t count = std::min(n - std::min(n, first), static_cast<size_t>(std::lround(len * rate)));
+    const bool noise = l.wave == LayerWave::Noise;
+    const double lo = noise ? 0.0 : 20.0;
+    const double from = std::clamp(static_cast<double>(finite(l.fromHz, 440.0f)), lo, nyquist);
+    const double to = std::clamp(static_cast<double>(finite(l.toHz, 440.0f)), lo, nyquist);
+    const bool filtered = !noise || from > 0.0 || to > 0.0;
+    const double amp = clamp01(l.amplitude);
+    const double attack = std::clamp(static_cast<double>(finite(l.attack, 0.0f)), 0.0, len);
+    const double decay = std::clamp(static_cast<double>(finite(l.decay, 0.0f)), 0.0, 500.0);
+    const double cutoff = std::clamp(static_cast<double>(finite(l.lowpassHz, 0.0f)), 0.0, nyquist);
+    const double vibRate = std::clamp(static_cast<double>(finite(l.vibratoHz, 0.0f)), 0.0, 40.0);
+    const double vibDepth = std::clamp(static_cast<double>(finite(l.vibratoDepth, 0.0f)), 0.0, 12.0);
+    const double fade = std::min(0.005, len / 2.0);
+    Random rng(l.seed);
+    double phase = 0.0;
+    double f1 = 0.0;  // two one-pole low-passes in a row: a softer slope than one
+    double f2 = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+      const double t = static_cast<double>(i) / rate;
+      const double u = t / len;
+      // Exponential glide; a glide to or from 0 (unfiltered noise) is linear instead.
+      const double hz = from > 0.0 && to > 0.0 ? from * std::pow(to / from, u) : from + (to - from) * u;
+      double v = 0.0;
+      double k = 1.0;
+      if (noise) {
+        v = rng.value() * 2.0 - 1.0;
+        if (filtered) k = 1.0 - std::exp(-2.0 * std::numbers::pi * std::max(hz, 10.0) / rate);
+      } else {
+        const double vib =
+            vibDepth > 0.0 ? std::pow(2.0, vibDepth / 12.0 * std::sin(2.0 * std::numbers::pi * vibRate * t)) : 1.0;
+        phase = std::fmod(phase + hz * vib / rate, 1.0);
+        switch (l.wave) {
+          case LayerWave::Square:
+            v = phase < 0.5 ? 1.0 : -1.0;
+            break;
+          case LayerWave::Triangle:
+            v = 1.0 - 4.0 * std::abs(phase - 0.5);
+            break;
+          case LayerWave::Sawtooth:
+            v = 2.0 * phase - 1.0;
+            break;
+          default:
+            v = std::sin(2.0 * std::numbers::pi * phase);
+            break;
+        }
+        if (cutoff > 0.0) k = 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / rate);
+      }
+      if (k < 1.0) {
+        f1 += k * (v - f1);
+        f2 += k * (f1 - f2);
+        v = f2;
+      }
+      double env = attack > 0.0 && t < attack ? t / attack : std::exp(-decay * (t - attack));
+      env *= std::min(1.0, (len - t) / fade);
+      mix[first + i] += static_cast<float>(v * env * amp);
+    }
+  }
+  float peak = 0.0f;
+  for (float v : mix) peak = std::max(peak, std::abs(v));
+  const float scale = peak > 0.98f ? 0.98f / peak : 1.0f;
+  std::vector<int16_t> samples(n);
+  for (size_t i = 0; i < n; ++i) samples[i] = toPcm(mix[i] * scale);
+  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+}
+
 }  // namespace engine::audio

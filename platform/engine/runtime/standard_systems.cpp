@@ -43,6 +43,7 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
   if (world.system<AudioSystem>() == nullptr) {
     audio::DeviceDef audioDef;
     audioDef.headless = def.headless;
+    if (def.loopbackAudio) audioDef.output = audio::OutputRequest::Loopback;
     world.addSystem<AudioSystem>(audioDef);
   }
   if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world);

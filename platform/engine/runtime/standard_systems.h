@@ -10,6 +10,7 @@ class World;
 struct StandardSystemsDef {
   bool headless = true;  // audio plays on the null output; web requests reach only loopback addresses
   bool ui = true;
+  bool loopbackAudio = false;  // audio mixes on a loopback device, rendered only on request (recordings)
 };
 
 void addStandardSystems(World& world, const StandardSystemsDef& def = {});

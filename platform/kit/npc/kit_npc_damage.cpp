@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/events/gameplay_events.h"
 #include "platform/engine/nav/nav_mesh_agent.h"
@@ -43,7 +44,11 @@ void KitNpcDamage::applyDamage(const DamageInfo& hit) {
   if (agent != nullptr) alertAgent(*agent, hit, before);
   hitPoints -= amount;
   if (agent != nullptr) agent->attackedTime = world().time().time();
-  if (hitPoints <= 0.0f) Die();
+  if (hitPoints <= 0.0f) {
+    Die();
+  } else if (hitSound && amount > 0.0f) {
+    engine::AudioSource::playClipAtPoint(world(), hitSound, transform().position(), soundVolume);
+  }
 }
 
 void KitNpcDamage::alertAgent(NpcAgent& agent, const DamageInfo& hit, float hitPointsBefore) {
@@ -70,6 +75,7 @@ void KitNpcDamage::Die() {
   dead_ = true;
   hitPoints = std::min(hitPoints, 0.0f);
   engine::GameplayEvents::post(world(), engine::GameplayEvent::death(transform().position(), &gameObject(), false));
+  if (deathSound) engine::AudioSource::playClipAtPoint(world(), deathSound, transform().position(), soundVolume);
   deathEvent.invoke();
 
   NpcAgent* agent = gameObject().getComponent<NpcAgent>();

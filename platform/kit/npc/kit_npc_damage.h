@@ -1,6 +1,7 @@
 // An NPC's hit points: takes damage, alerts its agent against whoever hurt it, and handles its death.
 #pragma once
 
+#include "platform/engine/audio/clip.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/event.h"
 #include "platform/engine/core/prefab.h"
@@ -32,6 +33,10 @@ class KitNpcDamage : public engine::Component, public DamageReceiver {
   // Fires once, when the hit points reach 0. Content binds the mission controller's EnemyKilled to it; the
   // survival controller adds a listener.
   engine::Event deathEvent;
+  // Played where the NPC is (AudioSource::playClipAtPoint): each hit it survives, and its death.
+  engine::audio::ClipPtr hitSound;
+  engine::audio::ClipPtr deathSound;
+  float soundVolume = 1.0f;
 
   // The damage entry point of weapons, blasts and NPC attacks.
   void applyDamage(const DamageInfo& hit) override;

@@ -2,8 +2,10 @@
 // refused with the field that is wrong.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/content_dir.h"
 #include "platform/kit/gun_def.h"
@@ -31,7 +33,8 @@ TEST(GunsFile, TheShippedFileHoldsTheFiveGunsTheKnifeAndTheGrenadeWithTheirOwnFi
   EXPECT_EQ(shotgun->pellets, 8);
   EXPECT_FLOAT_EQ(shotgun->damage, 12.0f);
   EXPECT_FLOAT_EQ(shotgun->reloadTime, 1.8f);
-  EXPECT_EQ(shotgun->sound, kit::GunSound::Gunshot);
+  EXPECT_EQ(shotgun->sound, "shotgun-shot");
+  EXPECT_EQ(shotgun->reloadSound, "reload-shells");
   const kit::GunDef* grenade = gun(r, "FragGrenade");
   ASSERT_NE(grenade, nullptr);
   EXPECT_EQ(grenade->kind, kit::WeaponKind::Thrown);
@@ -59,7 +62,8 @@ TEST(GunsFile, AGunIsBuiltFromItsDefinition) {
   def.damage = 30.0f;
   def.meleeDamage = 40.0f;
   def.reloadTime = 2.5f;
-  def.sound = kit::GunSound::Gunshot;
+  def.sound = "rifle-shot";
+  def.reloadSound = "reload-magazine";
   kit::KitWeapon& w = kit::buildGun(scene, holder, def);
   EXPECT_EQ(w.gameObject().name, "Carbine");
   EXPECT_FALSE(w.gameObject().activeSelf());
@@ -71,7 +75,27 @@ TEST(GunsFile, AGunIsBuiltFromItsDefinition) {
   EXPECT_FLOAT_EQ(w.damage, 30.0f);
   EXPECT_FLOAT_EQ(w.meleeDamage, 40.0f);
   EXPECT_FLOAT_EQ(w.reloadTime, 2.5f);
-  EXPECT_NE(w.fireSound, nullptr);
+  ASSERT_NE(w.fireSound, nullptr);
+  EXPECT_EQ(w.fireSound->name(), "rifle-shot");
+  ASSERT_NE(w.reloadSound, nullptr);
+  EXPECT_EQ(w.reloadSound->name(), "reload-magazine");
+}
+
+TEST(GunsFile, EveryGunOfTheShippedFileSoundsItsOwnShotFromTheSoundsFile) {
+  engine::content::setFolder({});
+  const kit::GunsResult r = kit::loadGuns(engine::content::file("guns.json"));
+  ASSERT_TRUE(r) << r.errors[0];
+  engine::audio::SoundBank bank;
+  ASSERT_TRUE(bank.load(engine::content::file("sounds.json")).empty());
+  std::set<std::string> shots;
+  for (const kit::GunDef& g : r.guns) {
+    if (g.kind != kit::WeaponKind::Hitscan) continue;
+    SCOPED_TRACE(g.name);
+    EXPECT_TRUE(bank.has(g.sound)) << g.sound;
+    EXPECT_TRUE(bank.has(g.reloadSound)) << g.reloadSound;
+    EXPECT_TRUE(shots.insert(g.sound).second) << "another gun already sounds " << g.sound;
+  }
+  EXPECT_EQ(shots.size(), 5u);
 }
 
 TEST(GunsFile, BadGunsAreRefusedWithTheirField) {
