@@ -141,7 +141,7 @@ GunsResult parseGuns(std::string_view text, std::string_view source) {
     g.reloadTime = r.real("reloadTime");
     g.sound = r.text("sound");
     g.reloadSound = r.text("reloadSound");
-    if (def.model != "none") addViewModel(scene, go, def.model);
+    g.model = r.text("model");
     if (const auto [it, fresh] = slots.emplace(g.slot, &r); !fresh)
       problems.add(engine::data::errorAt(source, r.fieldPath("slot"), r.lineOf("slot"),
                                          "slot " + std::to_string(g.slot) + " is taken by " + it->second->path));
