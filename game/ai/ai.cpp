@@ -99,8 +99,13 @@ void AI::startBehaviour(AIRoutine next) {
 
 void AI::awake() {
   // Hearing: the player's loud shots come through the gameplay event channel.
+  // Only the player's shots matter here; the shots NPCs trade among themselves never reach the agents.
+  engine::GameplayEventFilter filter;
+  filter.explosions = filter.deaths = false;
+  filter.byPlayerOnly = true;
   if (auto* channel = engine::GameplayEvents::of(world()))
-    listenId_ = channel->listen(*this, [this](const engine::GameplayEvent& e) { hearEvent(e); });
+    listenId_ = channel->listen(
+        *this, [this](const engine::GameplayEvent& e) { hearEvent(e); }, filter);
 }
 
 void AI::hearEvent(const engine::GameplayEvent& event) {

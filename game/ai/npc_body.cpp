@@ -14,6 +14,7 @@
 #include "platform/engine/data/content_dir.h"
 #include "platform/engine/nav/nav_mesh_agent.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/npc/kit_npc_attack.h"
@@ -41,6 +42,9 @@ AI& buildNpcBody(engine::GameObject& go, const NpcBodyDef& body, const AIConfig&
   go.setLayer(kit::kNpcLayer);
   auto& capsule = go.addComponent<engine::CapsuleCollider>(radius, height);
   capsule.setCenter({0.0f, height * 0.5f, 0.0f});
+  // Kinematic: the navigation agent moves the NPC every frame, and the physics layer moves kinematic bodies far more
+  // cheaply than static colliders (nor does it bake them into the navigation mesh).
+  go.addComponent<engine::Rigidbody>(80.0f, true);
 
   engine::NavMeshAgentDef nav;
   nav.radius = radius;

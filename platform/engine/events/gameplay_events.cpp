@@ -45,39 +45,62 @@ void GameplayEvents::post(World& world, GameplayEvent event) {
   channel->queue(std::move(event));
 }
 
-int GameplayEvents::listen(Component& owner, Listener fn) {
+bool GameplayEventFilter::accepts(const GameplayEvent& e) const {
+  if (byPlayerOnly && !e.byPlayer) return false;
+  switch (e.kind) {
+    case GameplayEventKind::ShotFired:
+      return shots;
+    case GameplayEventKind::Explosion:
+      return explosions;
+    case GameplayEventKind::Death:
+      return deaths;
+  }
+  return false;
+}
+
+int GameplayEvents::listen(Component& owner, Listener fn, const GameplayEventFilter& filter) {
   const int id = nextId_++;
-  listeners_.push_back({id, Ref<Component>(owner), std::move(fn)});
+  (filter.byPlayerOnly ? playerListeners_ : listeners_).push_back({id, Ref<Component>(owner), std::move(fn), filter});
   return id;
 }
 
 void GameplayEvents::unlisten(int id) {
   // Marked rather than erased, so a listener may unlisten during delivery; the entry goes at the next one.
-  for (Entry& e : listeners_)
-    if (e.id == id) e.owner.reset();
+  for (std::vector<Entry>* list : {&listeners_, &playerListeners_})
+    for (Entry& e : *list)
+      if (e.id == id) e.owner.reset();
 }
 
 size_t GameplayEvents::listenerCount() const {
-  return static_cast<size_t>(
-      std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return static_cast<bool>(e.owner); }));
+  const auto live = [](const Entry& e) { return static_cast<bool>(e.owner); };
+  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), live) +
+                             std::count_if(playerListeners_.begin(), playerListeners_.end(), live));
+}
+
+void GameplayEvents::deliver(std::vector<Entry>& list, const GameplayEvent& event) {
+  // Listeners added during delivery hear from the next event on; the vector may grow, so index it.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!list[i].filter.accepts(event)) continue;
+    Component* owner = list[i].owner.get();
+    if (owner == nullptr || !owner->isActiveAndEnabled()) continue;
+    const Listener fn = list[i].fn;  // a listen() during the call may move the entry
+    fn(event);
+  }
 }
 
 void GameplayEvents::onAfterUpdate(World& /*world*/) {
-  std::erase_if(listeners_, [](const Entry& e) { return !e.owner; });
+  const auto dead = [](const Entry& e) { return !e.owner; };
+  std::erase_if(listeners_, dead);
+  std::erase_if(playerListeners_, dead);
   if (pending_.empty()) return;
   // Posts made by listeners during this delivery wait for the next frame's.
   delivering_.clear();
   delivering_.swap(pending_);
-  // Listeners added during delivery hear from the next event on; the vector may grow, so index it.
   for (const GameplayEvent& event : delivering_) {
     ++delivered_;
-    const size_t count = listeners_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* owner = listeners_[i].owner.get();
-      if (owner == nullptr || !owner->isActiveAndEnabled()) continue;
-      const Listener fn = listeners_[i].fn;  // a listen() during the call may move the entry
-      fn(event);
-    }
+    deliver(listeners_, event);
+    if (event.byPlayer) deliver(playerListeners_, event);
   }
   delivering_.clear();
 }

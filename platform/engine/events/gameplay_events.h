@@ -43,6 +43,16 @@ struct GameplayEvent {
   static GameplayEvent death(const glm::vec3& position, GameObject* who, bool isPlayer);
 };
 
+// Which events a listener hears. A listener that only cares about the player (the enemy agents hearing shots) says
+// so, and the many events NPCs post among themselves never reach it.
+struct GameplayEventFilter {
+  bool shots = true;
+  bool explosions = true;
+  bool deaths = true;
+  bool byPlayerOnly = false;
+  bool accepts(const GameplayEvent& e) const;
+};
+
 class GameplayEvents : public System {
  public:
   using Listener = std::function<void(const GameplayEvent&)>;
@@ -54,7 +64,7 @@ class GameplayEvents : public System {
 
   // `fn` hears every event delivered while `owner` is alive, enabled and on an active object. Returns an id for
   // unlisten; listeners of destroyed owners are dropped by themselves.
-  int listen(Component& owner, Listener fn);
+  int listen(Component& owner, Listener fn, const GameplayEventFilter& filter = {});
   void unlisten(int id);
   // Listeners whose owner still exists.
   size_t listenerCount() const;
@@ -71,10 +81,13 @@ class GameplayEvents : public System {
     int id;
     Ref<Component> owner;
     Listener fn;
+    GameplayEventFilter filter;
   };
+  void deliver(std::vector<Entry>& list, const GameplayEvent& event);
   void queue(GameplayEvent event) { pending_.push_back(std::move(event)); }
 
-  std::vector<Entry> listeners_;
+  std::vector<Entry> listeners_;        // hear events by anyone
+  std::vector<Entry> playerListeners_;  // hear only what the player did
   std::vector<GameplayEvent> pending_;
   std::vector<GameplayEvent> delivering_;
   int nextId_ = 1;

@@ -3,6 +3,7 @@
 #include "platform/kit/npc/kit_npc_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -29,11 +30,13 @@ void KitNpcRegistry::addNpc(NpcAgent& npc) {
   // Drop entries of destroyed agents so the list does not grow across a long survival match.
   std::erase_if(npcs_, [](const engine::Ref<NpcAgent>& r) { return !r; });
   npcs_.emplace_back(npc);
+  gridValid_ = false;
 }
 
 bool KitNpcRegistry::removeNpc(const NpcAgent& npc) {
   const bool listed = contains(npc);
   std::erase_if(npcs_, [&](const engine::Ref<NpcAgent>& r) { return !r || r.get() == &npc; });
+  gridValid_ = false;
   return listed;
 }
 
@@ -49,11 +52,49 @@ std::vector<NpcAgent*> KitNpcRegistry::npcs() const {
   return out;
 }
 
+namespace {
+int64_t cellKey(int x, int z) {
+  return (static_cast<int64_t>(x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(z));
+}
+int cellOf(float v, float cell) { return static_cast<int>(std::floor(v / cell)); }
+}  // namespace
+
+void KitNpcRegistry::buildGrid() {
+  for (auto& [key, members] : grid_) members.clear();
+  for (uint32_t i = 0; i < npcs_.size(); ++i) {
+    const NpcAgent* a = npcs_[i].get();
+    if (a == nullptr) continue;
+    const glm::vec3 p = a->transform().position();
+    grid_[cellKey(cellOf(p.x, kGridCell), cellOf(p.z, kGridCell))].push_back(i);
+  }
+  gridFrame_ = world().time().frameCount();
+  gridValid_ = true;
+}
+
+bool KitNpcRegistry::gatherNear(const glm::vec3& position, float range) {
+  if (npcs_.size() < kGridFrom || !(range < 1e6f)) return false;
+  const int x0 = cellOf(position.x - range, kGridCell), x1 = cellOf(position.x + range, kGridCell);
+  const int z0 = cellOf(position.z - range, kGridCell), z1 = cellOf(position.z + range, kGridCell);
+  if (static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(z1 - z0 + 1) > npcs_.size()) return false;
+  if (!gridValid_ || gridFrame_ != world().time().frameCount()) buildGrid();
+  near_.clear();
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z)
+      if (const auto it = grid_.find(cellKey(x, z)); it != grid_.end())
+        near_.insert(near_.end(), it->second.begin(), it->second.end());
+  // List order, as the plain walk has it, so ties go to the same agent.
+  std::sort(near_.begin(), near_.end());
+  return true;
+}
+
 TargetPick KitNpcRegistry::findClosestTarget(engine::GameObject& caller, NpcAgent& agent, const glm::vec3& position,
                                              float range, int faction) {
   NpcAgent* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const auto& r : npcs_) {
+  const bool useGrid = gatherNear(position, range);
+  const size_t candidates = useGrid ? near_.size() : npcs_.size();
+  for (size_t k = 0; k < candidates; ++k) {
+    const engine::Ref<NpcAgent>& r = npcs_[useGrid ? near_[k] : k];
     NpcAgent* other = r.get();
     if (other == nullptr || other == &agent || &other->gameObject() == &caller) continue;
     if (!other->isActiveAndEnabled() || !NpcAgent::hostile(faction, other->factionNum)) continue;

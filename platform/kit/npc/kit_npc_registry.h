@@ -2,7 +2,9 @@
 // followers to a position.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -56,7 +58,20 @@ class KitNpcRegistry : public engine::Component {
   int SendFollowers(const glm::vec3& position);
 
  private:
+  // Indices into npcs_ of the candidates near `position`, in list order; false when a plain walk through the
+  // list is as cheap (few agents, or a range that covers most of the grid).
+  bool gatherNear(const glm::vec3& position, float range);
+  void buildGrid();
+
   std::vector<engine::Ref<NpcAgent>> npcs_;
+  // With many agents the search looks only at the grid cells its range covers. The grid is built from the
+  // agents' positions at the frame's first search (agents move in the navigation step, after the routines).
+  static constexpr size_t kGridFrom = 64;    // agents
+  static constexpr float kGridCell = 16.0f;  // m
+  std::unordered_map<int64_t, std::vector<uint32_t>> grid_;
+  uint64_t gridFrame_ = 0;
+  bool gridValid_ = false;
+  std::vector<uint32_t> near_;
 };
 
 }  // namespace kit

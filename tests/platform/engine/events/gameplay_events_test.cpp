@@ -121,6 +121,30 @@ TEST_F(Channel, SwitchedOffOrDestroyedListenersHearNothingAndPostsWithoutAChanne
   EXPECT_EQ(GameplayEvents::of(bare), nullptr);
 }
 
+TEST_F(Channel, AFilteredListenerHearsOnlyTheKindsAndSourcesItAskedFor) {
+  std::vector<GameplayEvent> player, blasts;
+  engine::GameplayEventFilter playerShots;
+  playerShots.explosions = playerShots.deaths = false;
+  playerShots.byPlayerOnly = true;
+  channel->listen(
+      *poster, [&](const GameplayEvent& e) { player.push_back(e); }, playerShots);
+  engine::GameplayEventFilter onlyBlasts;
+  onlyBlasts.shots = onlyBlasts.deaths = false;
+  channel->listen(
+      *poster, [&](const GameplayEvent& e) { blasts.push_back(e); }, onlyBlasts);
+  GameplayEvents::post(world, GameplayEvent::shot({0, 0, 0}, nullptr, false, false));  // an NPC's shot
+  GameplayEvents::post(world, GameplayEvent::shot({1, 0, 0}, nullptr, true, true));    // the player's
+  GameplayEvents::post(world, GameplayEvent::explosion({2, 0, 0}, 4.0f, nullptr, false));
+  GameplayEvents::post(world, GameplayEvent::death({3, 0, 0}, nullptr, true));
+  world.step();
+  ASSERT_EQ(player.size(), 1u);
+  EXPECT_EQ(player[0].position.x, 1.0f);
+  ASSERT_EQ(blasts.size(), 1u);
+  EXPECT_EQ(blasts[0].kind, engine::GameplayEventKind::Explosion);
+  EXPECT_EQ(heard.size(), 4u);  // the unfiltered listener hears everything
+  EXPECT_EQ(channel->listenerCount(), 3u);
+}
+
 TEST_F(Channel, AListenerThatPostsOrUnlistensDuringDeliveryIsSafe) {
   int echoes = 0;
   int id = 0;

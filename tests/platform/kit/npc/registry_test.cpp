@@ -151,6 +151,54 @@ TEST_F(Registry, IsFoundByNameAndKeepsEachAgentOnce) {
   EXPECT_EQ(registry->count(), 0u);
 }
 
+TEST_F(Registry, ACrowdedSceneFindsWhatAWalkThroughTheWholeListFinds) {
+  // Enough agents that the search looks only at the cells its range covers; the answers must not change.
+  std::vector<TestAgent*> npcs;
+  uint64_t state = 7;
+  const auto uniform = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<float>(state >> 40) / static_cast<float>(1ull << 24);
+  };
+  load([&](engine::Scene& s) {
+    for (int i = 0; i < 120; ++i) {
+      // Some share a spot, so ties are decided by the list's order.
+      const glm::vec3 at = i % 10 == 9 ? glm::vec3(5.0f, 0.0f, 5.0f)
+                                       : glm::vec3((uniform() - 0.5f) * 76.0f, 0.0f, (uniform() - 0.5f) * 76.0f);
+      npcs.push_back(&makeNpc(s, "N" + std::to_string(i), at, 1 + i % 3));
+    }
+  });
+  for (TestAgent* n : npcs) registry->addNpc(*n);
+  const auto expected = [&](const TestAgent& caller, float range) -> kit::NpcAgent* {
+    kit::NpcAgent* best = nullptr;
+    float bestDistance = 1e30f;
+    for (kit::NpcAgent* other : registry->npcs()) {
+      if (other == &caller || !other->isActiveAndEnabled() || other->factionNum == caller.factionNum) continue;
+      const float d = glm::distance(caller.transform().position(), other->transform().position());
+      if (d < range && d < bestDistance) {
+        best = other;
+        bestDistance = d;
+      }
+    }
+    return best;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < npcs.size(); i += 7) {
+      TestAgent& caller = *npcs[i];
+      for (float range : {4.0f, 12.0f, 30.0f, 90.0f}) {
+        caller.TargetAIComponent.reset();
+        const kit::TargetPick pick = registry->findClosestTarget(
+            caller.gameObject(), caller, caller.transform().position(), range, caller.factionNum);
+        kit::NpcAgent* want = expected(caller, range);
+        EXPECT_EQ(pick, want != nullptr ? kit::TargetPick::Npc : kit::TargetPick::None) << i << " " << range;
+        EXPECT_EQ(caller.TargetAIComponent.get(), want) << i << " " << range;
+      }
+    }
+    // Everyone moves; the next frame's searches see the new places.
+    for (TestAgent* n : npcs) n->transform().setPosition(n->transform().position() * -0.9f);
+    world.step();
+  }
+}
+
 TEST_F(Registry, SendsFollowersAndOnlyTheFirstAnswers) {
   std::vector<TestAgent*> npcs;
   load([&](engine::Scene& s) {
