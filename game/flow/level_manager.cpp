@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/flow/cash.h"
 #include "game/flow/main_menu_manager.h"
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/weapon_system_controll.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
@@ -104,9 +104,6 @@ void LevelManager::update() {
   }
   const float hp = play->hitPoints;
   Health->setValue(hp);
-  // A revive writes the hit points back; from then on the match is played again.
-  if (m_state == MissionState::ReviveOffer && hp >= 1.0f && world().time().timeScale() > 0.0f)
-    m_state = MissionState::Playing;
   if (!m_hurtSoundPlayed && hp < 100.0f) {
     m_hurtSoundPlayed = true;
     HurtSoundFun();
@@ -207,6 +204,17 @@ void LevelManager::PlayerDiedFun() {
   if (revive != nullptr) revive->fpsMainPlayer->setActive(false);
   setPanel(kInPlayControls, false);
   m_state = MissionState::ReviveOffer;
+}
+
+bool LevelManager::PlayerRevived(float hitPoints) {
+  const bool controls = LevelPanels.size() <= kInPlayControls || static_cast<bool>(LevelPanels[kInPlayControls]);
+  if (!requireRefs("PlayerRevived", {{"play", play}, {"RevivePanel", RevivePanel}, {"in-play controls", controls}}))
+    return false;
+  play->hitPoints = hitPoints;
+  RevivePanel->setActive(false);
+  if (LevelPanels.size() > kInPlayControls) LevelPanels[kInPlayControls]->setActive(true);
+  if (m_state == MissionState::ReviveOffer) m_state = MissionState::Playing;
+  return true;
 }
 
 void LevelManager::LevelFailedFun() {

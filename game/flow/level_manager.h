@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/monetisation/revive_target.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -39,7 +40,7 @@ enum class MissionState {
   Failed,       // failed panel
 };
 
-class LevelManager : public engine::Component, public kit::PlayerDeathHook, public kit::ObjectiveHook {
+class LevelManager : public engine::Component, public ReviveTarget, public kit::ObjectiveHook {
   QV_COMPONENT(LevelManager)
 
  public:
@@ -109,6 +110,8 @@ class LevelManager : public engine::Component, public kit::PlayerDeathHook, publ
   void LevelCompletedFun();
   void LevelFailedFun();
   void PlayerDiedFun() override;
+  // ReviveTarget: the player's hit points, the revive panel away, the in-play controls back.
+  bool PlayerRevived(float hitPoints) override;
   void PausedBtnFun();
   void ChangeToSpecificPanel(int n);
   void NextBtnFun();

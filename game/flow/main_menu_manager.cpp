@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"

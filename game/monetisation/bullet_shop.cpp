@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/weapon_system_controll.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/store/prefs.h"
@@ -34,6 +34,7 @@ void BulletShop::awake() {
   gameObject().name = "BulletShop";
   world().dontDestroyOnLoad(gameObject().transform().root().gameObject());
   kit::hooks::setShop(this);
+  kit::hooks::setCashAccount(this);
 }
 
 void BulletShop::start() {
@@ -73,6 +74,12 @@ void BulletShop::reloadThroughCashFun() {
   if (engine::Text* ani = totalCashTextAni.get()) ani->gameObject().setActive(true);
   weapon->ammo += kReloadRounds;
   if (engine::GameObject* b = reloadButton.get()) b->setActive(false);
+}
+
+bool BulletShop::spendCash(int amount) {
+  if (amount <= 0 || cashBalance() < amount) return false;
+  addCash(-amount);
+  return true;
 }
 
 void BulletShop::Adbutton() {

@@ -13,7 +13,7 @@ class Text;
 
 namespace game {
 
-class BulletShop : public engine::Component, public kit::ShopHook {
+class BulletShop : public engine::Component, public kit::ShopHook, public kit::CashAccount {
   QV_COMPONENT(BulletShop)
 
  public:
@@ -44,6 +44,8 @@ class BulletShop : public engine::Component, public kit::ShopHook {
   // kit::ShopHook: the grenade purchase switches the cash label on and hides the reload button.
   engine::GameObject* shopCashSpentLabel() override;
   engine::GameObject* shopReloadButton() override;
+  // kit::CashAccount: the grenade purchase's price comes off "TotalCash" (a negative balance counts as 0).
+  bool spendCash(int amount) override;
 
  protected:
   void awake() override;

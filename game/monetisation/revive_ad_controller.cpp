@@ -1,11 +1,12 @@
 // The revive offer: a "survive" video request, and the revive itself when the video was watched.
 #include "game/monetisation/revive_ad_controller.h"
 
-#include "game/flow/level_manager.h"
+#include <vector>
+
 #include "game/monetisation/ad_mediation_manager.h"
+#include "game/monetisation/revive_target.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "platform/engine/core/world.h"
-#include "platform/kit/kit_player.h"
 
 namespace game {
 
@@ -34,27 +35,17 @@ void ReviveAdController::Adbutton() {
 }
 
 void ReviveAdController::watchVideotoRevive() {
-  LevelManager* mission = gameObject().getComponent<LevelManager>();
-  if (mission != nullptr) {
-    const auto& panels = mission->LevelPanels;
-    const bool controls =
-        panels.size() <= LevelManager::kInPlayControls || static_cast<bool>(panels[LevelManager::kInPlayControls]);
-    if (!requireRefs("watchVideotoRevive", {{"play of the mission controller", mission->play},
-                                            {"RevivePanel of the mission controller", mission->RevivePanel},
-                                            {"in-play controls of the mission controller", controls},
-                                            {"fpsMainPlayer", fpsMainPlayer}}))
-      return;
-  }
+  // The mode controllers beside it, in component order (a mission controller before a survival one).
+  std::vector<ReviveTarget*> targets;
+  for (const auto& c : gameObject().components())
+    if (auto* target = dynamic_cast<ReviveTarget*>(c.get())) targets.push_back(target);
+  if (!targets.empty() && !requireRefs("watchVideotoRevive", {{"fpsMainPlayer", fpsMainPlayer}})) return;
   world().time().setTimeScale(1.0f);
-  if (mission != nullptr) {
-    mission->play->hitPoints = kReviveHitPoints;
-    mission->RevivePanel->setActive(false);
-    if (mission->LevelPanels.size() > LevelManager::kInPlayControls)
-      mission->LevelPanels[LevelManager::kInPlayControls]->setActive(true);
+  for (ReviveTarget* target : targets) {
+    if (!target->PlayerRevived(kReviveHitPoints)) continue;
     fpsMainPlayer->setActive(true);
     if (WeaponSystemControll* guns = WeaponSystemControll::instance.get()) guns->AllGunsOn();
   }
-  // The survival controller's half joins here once survival mode exists.
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@
 
 namespace game {
 
-// Sits on the same scene object as the mode controller, whose panels and player it works on.
+// Sits on the same scene object as the mode controller (a ReviveTarget), which brings its own player and panels
+// back; the revive controller restarts time, shows the player's main object and re-equips the guns.
 class ReviveAdController : public engine::Component {
   QV_COMPONENT(ReviveAdController)
 
@@ -24,7 +25,8 @@ class ReviveAdController : public engine::Component {
 
   // Bound to the revive panel's video button.
   void Adbutton();
-  // Called by the ad manager's reward dispatch for "survive".
+  // Called by the ad manager's reward dispatch for "survive". Without a mode controller beside it, only time
+  // starts again.
   void watchVideotoRevive();
 
  protected:

@@ -3,9 +3,9 @@
 
 #include <charconv>
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/sys_string.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/store/prefs.h"

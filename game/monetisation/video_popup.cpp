@@ -1,10 +1,10 @@
 // The video result dialog.
 #include "game/monetisation/video_popup.h"
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/reward_dispatch.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/store/prefs.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/flow/prefs_keys.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/kit/kit_weapon.h"

@@ -15,9 +15,11 @@ struct Registry {
   std::array<engine::Ref<engine::Component>, kDeathHookSlots> death;
   engine::Ref<engine::Component> objective;
   engine::Ref<engine::Component> shop;
+  engine::Ref<engine::Component> cash;
   engine::Ref<engine::Component> camera;
   // Fallback searches run at most once per frame while nothing is found.
   uint64_t shopSearchFrame = ~uint64_t{0};
+  uint64_t cashSearchFrame = ~uint64_t{0};
   uint64_t cameraSearchFrame = ~uint64_t{0};
 };
 
@@ -81,6 +83,8 @@ void setObjectiveHook(engine::Component* hook) { assign<ObjectiveHook>(registry(
 
 void setShop(engine::Component* hook) { assign<ShopHook>(registry().shop, hook, "ShopHook"); }
 
+void setCashAccount(engine::Component* hook) { assign<CashAccount>(registry().cash, hook, "CashAccount"); }
+
 void setPlayerCamera(engine::Component* hook) { assign<PlayerCameraLink>(registry().camera, hook, "PlayerCameraLink"); }
 
 PlayerDeathHook* playerDeathHook(DeathHookSlot slot) {
@@ -92,6 +96,8 @@ PlayerDeathHook* playerDeathHook(DeathHookSlot slot) {
 ObjectiveHook* objectiveHook() { return resolve<ObjectiveHook>(registry().objective); }
 
 ShopHook* shop() { return resolveOrFind<ShopHook>(registry().shop, registry().shopSearchFrame); }
+
+CashAccount* cashAccount() { return resolveOrFind<CashAccount>(registry().cash, registry().cashSearchFrame); }
 
 PlayerCameraLink* playerCamera() {
   return resolveOrFind<PlayerCameraLink>(registry().camera, registry().cameraSearchFrame);

@@ -2,7 +2,7 @@
 //
 // Each hook is a component of the game that also derives from one of the interfaces below. The game
 // registers it (usually when it claims its singleton at start); the registry keeps a generation-checked
-// reference, so a hook whose scene was unloaded simply stops being found. Unregistered shop and camera
+// reference, so a hook whose scene was unloaded simply stops being found. Unregistered shop, cash and camera
 // hooks fall back to the first active component of the loaded scenes that implements the interface.
 #pragma once
 
@@ -42,6 +42,14 @@ class ShopHook {
   virtual engine::GameObject* shopCashSpentLabel() = 0;
   // The reload-for-cash button's object, hidden by a grenade purchase; null when the shop has none.
   virtual engine::GameObject* shopReloadButton() = 0;
+};
+
+// The game's cash as the kit spends it (the weapons holder's grenade purchase).
+class CashAccount {
+ public:
+  virtual ~CashAccount() = default;
+  // Takes `amount` (> 0) and returns true when the balance covers it; false, with nothing taken, otherwise.
+  virtual bool spendCash(int amount) = 0;
 };
 
 // The player camera as the kit sees it: mode flags and values it reads, and the few fields it writes.
@@ -86,6 +94,7 @@ namespace hooks {
 void setPlayerDeathHook(DeathHookSlot slot, engine::Component* hook);
 void setObjectiveHook(engine::Component* hook);
 void setShop(engine::Component* hook);
+void setCashAccount(engine::Component* hook);
 void setPlayerCamera(engine::Component* hook);
 
 // The registered hook, or null (its component destroyed, its scene unloaded, or never set).
@@ -94,6 +103,7 @@ ObjectiveHook* objectiveHook();
 // Registered one, else the first active implementer in the world's loaded scenes (searched at most once
 // per frame while none exists).
 ShopHook* shop();
+CashAccount* cashAccount();
 PlayerCameraLink* playerCamera();
 
 // Calls every registered death hook in slot order; returns how many were called.

@@ -5,7 +5,6 @@
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
-#include "platform/engine/store/prefs.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_player.h"
@@ -148,9 +147,8 @@ void KitWeaponHolder::updateGrenadePurchase() {
   const PlayerCameraLink* cam = hooks::playerCamera();
   const bool orbiting = cam != nullptr && cam->isRotating();
   if (inHand || g->ammo != 0 || displayed || !in->grenadeHold || pullingGrenade || orbiting || !buyGrenade) return;
-  const int cash = engine::Prefs::getInt("TotalCash");
-  if (cash < kGrenadePrice) return;
-  engine::Prefs::setInt("TotalCash", cash - kGrenadePrice);
+  CashAccount* cash = hooks::cashAccount();
+  if (cash == nullptr || !cash->spendCash(kGrenadePrice)) return;
   if (ShopHook* shop = hooks::shop()) {
     if (engine::GameObject* label = shop->shopCashSpentLabel()) label->setActive(true);
     if (engine::GameObject* button = shop->shopReloadButton()) button->setActive(false);

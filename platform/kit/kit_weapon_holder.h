@@ -16,7 +16,7 @@ class KitPlayer;
 class KitWeapon;
 
 inline constexpr int kGrenadePosition = 10;  // the frag grenade's place in weaponOrder
-inline constexpr int kGrenadePrice = 100;    // cash taken from "TotalCash"
+inline constexpr int kGrenadePrice = 100;    // cash spent through the game's CashAccount hook
 inline constexpr int kGrenadeRefill = 3;     // grenades given one second after a purchase
 
 // On the weapon object (a child of the view, next to KitWeaponSway). weaponOrder lists weapon objects, each with a

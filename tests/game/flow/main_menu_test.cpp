@@ -18,7 +18,7 @@
 #include "app/scenes.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
-#include "game/flow/prefs_keys.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/flow/level_manager.h"
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/weapon_system_controll.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/audio/audio_source.h"

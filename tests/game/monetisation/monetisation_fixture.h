@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/video_popup.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/base/log.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "game/flow/prefs_keys.h"
 #include "game/monetisation/sys_string.h"
 #include "game/monetisation/time_reward.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"

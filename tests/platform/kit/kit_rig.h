@@ -160,4 +160,21 @@ inline const engine::MethodTable& CameraStandIn::staticMethods() {
   return t;
 }
 
+// The game's cash as the kit sees it: a balance a test sets and reads.
+class WalletStandIn : public engine::Component, public kit::CashAccount {
+  QV_COMPONENT(WalletStandIn)
+ public:
+  int balance = 0;
+  bool spendCash(int amount) override {
+    if (amount <= 0 || balance < amount) return false;
+    balance -= amount;
+    return true;
+  }
+};
+
+inline const engine::MethodTable& WalletStandIn::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
 }  // namespace kittest

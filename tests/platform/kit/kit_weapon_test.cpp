@@ -207,6 +207,12 @@ class Grenades : public Weapons {
     grenade->blastDamage = 100.0f;
   }
   void holdGrenade(bool down) { input->script.grenade = down; }
+  // The game's cash, found by the holder as the first active CashAccount.
+  int& cash() {
+    if (wallet == nullptr) wallet = &world.createObject("Wallet").addComponent<kittest::WalletStandIn>();
+    return wallet->balance;
+  }
+  kittest::WalletStandIn* wallet = nullptr;
   kit::KitImpactEffects* effects = nullptr;
   kit::KitWeapon* grenade = nullptr;
 };
@@ -260,32 +266,39 @@ TEST_F(Grenades, TheThrowAndTheBlastArePostedOnTheGameplayChannel) {
 }
 
 TEST_F(Grenades, HoldingTheButtonWithNoGrenadesChargesOnceAndRefillsASecondLater) {
-  engine::Prefs::setInt("TotalCash", 250);
+  cash() = 250;
   equip(0);
   holdGrenade(true);
   frames(1);
-  EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 150);
+  EXPECT_EQ(cash(), 150);
   EXPECT_FALSE(holder->buyGrenade);
   seconds(0.9);
   EXPECT_EQ(grenade->ammo, 0);
-  EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 150);
+  EXPECT_EQ(cash(), 150);
   seconds(0.2);
   EXPECT_EQ(grenade->ammo, kit::kGrenadeRefill);
   EXPECT_TRUE(holder->buyGrenade);
   seconds(2.0);  // still held: no second charge, and no throw without a new press
-  EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 150);
+  EXPECT_EQ(cash(), 150);
   EXPECT_EQ(holder->grenadePurchases, 1);
   EXPECT_EQ(grenade->ammo, kit::kGrenadeRefill);
 }
 
 TEST_F(Grenades, NoPurchaseBelowOneHundredCashOrWhileAGrenadeIsLeft) {
+  // A game that carries no cash hook sells nothing.
+  equip(0);
+  holdGrenade(true);
+  seconds(1.5);
+  holdGrenade(false);
+  EXPECT_TRUE(holder->buyGrenade);
+  EXPECT_EQ(grenade->ammo, 0);
   struct Case {
     int cash;
     int grenades;
     int cashAfter;
   };
   for (const Case c : {Case{99, 0, 99}, Case{100, 0, 0}, Case{500, 1, 500}}) {
-    engine::Prefs::setInt("TotalCash", c.cash);
+    cash() = c.cash;
     grenade->ammo = c.grenades;
     holder->buyGrenade = true;
     holder->cancelInvoke();
@@ -294,7 +307,7 @@ TEST_F(Grenades, NoPurchaseBelowOneHundredCashOrWhileAGrenadeIsLeft) {
     seconds(0.2);
     holdGrenade(false);
     seconds(1.5);  // let a throw (when there was a grenade) finish
-    EXPECT_EQ(engine::Prefs::getInt("TotalCash"), c.cashAfter) << c.cash << " cash, " << c.grenades << " grenades";
+    EXPECT_EQ(cash(), c.cashAfter) << c.cash << " cash, " << c.grenades << " grenades";
   }
 }
 
@@ -316,7 +329,7 @@ TEST_F(Grenades, APurchaseShowsTheShopsCashLabelAndHidesItsReloadButton) {
   shop.label = &world.createObject("CashAni");
   shop.label->setActive(false);
   shop.button = &world.createObject("Reload");
-  engine::Prefs::setInt("TotalCash", 300);
+  cash() = 300;
   equip(0);
   holdGrenade(true);
   frames(1);
@@ -328,15 +341,15 @@ TEST_F(Grenades, NoPurchaseWhileTheThirdPersonOrbitIsHeld) {
   auto& cam = world.createObject("Main Camera").addComponent<kittest::CameraStandIn>();
   kit::hooks::setPlayerCamera(&cam);
   cam.rotating = true;
-  engine::Prefs::setInt("TotalCash", 300);
+  cash() = 300;
   equip(0);
   EXPECT_GE(cam.angleResets, 1);  // the switch reset the camera's animated angles
   holdGrenade(true);
   seconds(0.5);
-  EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 300);
+  EXPECT_EQ(cash(), 300);
   cam.rotating = false;
   frames(1);
-  EXPECT_EQ(engine::Prefs::getInt("TotalCash"), 200);
+  EXPECT_EQ(cash(), 200);
 }
 
 // In third person the view is the orbit camera, here 6.5 m behind the body with a wall between them. Shots,

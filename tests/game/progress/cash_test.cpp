@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/store/prefs.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/cash.h"
-#include "game/flow/prefs_keys.h"
+#include "game/progress/cash.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
 #include "platform/engine/store/prefs.h"

@@ -1,10 +1,10 @@
 // Cash additions on the saved progress.
-#include "game/flow/cash.h"
+#include "game/progress/cash.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "game/flow/prefs_keys.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/store/prefs.h"
 
 namespace game {
