@@ -119,6 +119,8 @@ void assembleWorld(engine::World& world, bool headless, bool loopbackAudio) {
   engine::StandardSystemsDef systems;
   systems.headless = headless;
   systems.loopbackAudio = loopbackAudio;
+  // Layouts are written for 1280 x 720; the canvas grows to fit any window, never shrinks below that.
+  systems.uiDef.scaleMode = engine::UiScaleMode::Expand;
   engine::addStandardSystems(world, systems);
   registerScenes(world);
 }
@@ -146,7 +148,14 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
   nlohmann::json widgets = nlohmann::json::array();
   if (const engine::UiSystem* ui = world.system<engine::UiSystem>()) {
     for (const engine::WidgetInfo& w : ui->widgets()) {
-      widgets.push_back({{"path", w.path}, {"kind", w.kind}, {"text", w.text}, {"interactable", w.interactable}});
+      nlohmann::json entry = {{"path", w.path},
+                              {"kind", w.kind},
+                              {"text", w.text},
+                              {"interactable", w.interactable},
+                              {"rect", {w.rect.min.x, w.rect.min.y, w.rect.size.x, w.rect.size.y}},
+                              {"occluded", w.occluded}};
+      if (w.occluded) entry["occluded_by"] = w.occludedBy;
+      widgets.push_back(std::move(entry));
     }
   }
   j["widgets"] = widgets;

@@ -22,6 +22,13 @@ bool Input::getKeyDown(std::string_view name) const {
   return it != keys_.end() && it->second.pressed;
 }
 
+std::vector<std::string> Input::keysDown() const {
+  std::vector<std::string> out;
+  for (const auto& [name, state] : keys_)
+    if (state.pressed) out.push_back(name);
+  return out;
+}
+
 bool Input::getKeyUp(std::string_view name) const {
   const auto it = keys_.find(std::string(name));
   return it != keys_.end() && it->second.released;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +34,8 @@ class Input {
   bool getKeyUp(std::string_view name) const;    // was released this frame
   float getAxis(std::string_view name) const;
   glm::vec2 mousePosition() const { return mouse_; }
+  // The keys that went down this frame, in no particular order (a control waiting for "press a key").
+  std::vector<std::string> keysDown() const;
 
   // While blocked (the engine's pause) every key reads as up with no edges, taps are dropped and every
   // axis reads 0. A key still held when the block ends reads as up until it is released, so nothing

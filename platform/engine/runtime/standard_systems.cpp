@@ -46,7 +46,7 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
     if (def.loopbackAudio) audioDef.output = audio::OutputRequest::Loopback;
     world.addSystem<AudioSystem>(audioDef);
   }
-  if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world);
+  if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world, def.uiDef);
   if (world.system<GameplayEvents>() == nullptr) world.addSystem<GameplayEvents>();
   if (world.system<WebSystem>() == nullptr) {
     world.addSystem<WebSystem>(web::webDefFromSettings(Settings::current(), def.headless));

@@ -3,6 +3,8 @@
 // app and by test worlds.
 #pragma once
 
+#include "platform/engine/ui/ui_def.h"
+
 namespace engine {
 
 class World;
@@ -10,6 +12,7 @@ class World;
 struct StandardSystemsDef {
   bool headless = true;  // audio plays on the null output; web requests reach only loopback addresses
   bool ui = true;
+  UiDef uiDef;  // how the UI scales to the window
   bool loopbackAudio = false;  // audio mixes on a loopback device, rendered only on request (recordings)
 };
 

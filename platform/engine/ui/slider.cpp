@@ -26,6 +26,14 @@ float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (
 
 float Slider::constrain(float v) const {
   v = std::clamp(v, min_, max_);
+  if (step_ > 0.0f) {
+    // Rounded in double and back, so 1.1 comes out as the float nearest 1.1 and prints as "1.1".
+    const double k = std::round((static_cast<double>(v) - min_) / step_);
+    const double snapped = static_cast<double>(min_) + k * static_cast<double>(step_);
+    v = static_cast<float>(std::round(snapped * 1e6) / 1e6);
+    if (v > max_) v -= step_;
+    v = std::clamp(v, min_, max_);
+  }
   if (wholeNumbers_) v = std::clamp(std::round(v), min_, max_);
   return v;
 }
@@ -79,6 +87,11 @@ void Slider::setRange(float minValue, float maxValue) {
 
 void Slider::setWholeNumbers(bool whole) {
   wholeNumbers_ = whole;
+  setValue(value_);
+}
+
+void Slider::setStep(float step) {
+  step_ = std::isfinite(step) && step > 0.0f ? step : 0.0f;
   setValue(value_);
 }
 

@@ -34,6 +34,10 @@ class Slider final : public Component {
   // event when that moves it.
   void setRange(float minValue, float maxValue);
   void setWholeNumbers(bool whole);
+  // Values snap to minValue + k × step (0, the default, for none), so a value read back as text stays short
+  // ("1.1", not "1.0869565"). A negative or non-finite step counts as 0.
+  void setStep(float step);
+  float step() const { return step_; }
 
   // Drawing: a track, the filled part up to the value, and a handle.
   glm::vec4 backgroundColor{0.25f, 0.25f, 0.25f, 1.0f};
@@ -53,6 +57,7 @@ class Slider final : public Component {
   float max_ = 1.0f;
   float value_ = 0.0f;
   bool wholeNumbers_ = false;
+  float step_ = 0.0f;
 };
 
 }  // namespace engine

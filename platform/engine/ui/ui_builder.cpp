@@ -90,6 +90,7 @@ Slider& UiBuilder::slider(GameObject& parent, const SliderDef& def) {
   Slider& s = go.addComponent<Slider>();
   s.setRange(def.minValue, def.maxValue);
   s.setWholeNumbers(def.wholeNumbers);
+  s.setStep(def.step);
   s.setValueWithoutNotify(def.value);
   s.interactable = def.interactable;
   return s;

@@ -77,6 +77,7 @@ struct SliderDef {
   float value = 0.0f;  // set without firing the event
   bool wholeNumbers = false;
   bool interactable = true;
+  float step = 0.0f;  // see Slider::setStep
 };
 
 class UiBuilder {

@@ -110,6 +110,37 @@ bool selectableCanTakeInput(const GameObject& go) {
   return false;
 }
 
+// Whether `a` is `b` or lies under it in the hierarchy.
+bool within(const GameObject& a, const GameObject& b) {
+  for (const Transform* t = &a.transform(); t != nullptr; t = t->parent())
+    if (&t->gameObject() == &b) return true;
+  return false;
+}
+
+// The rectangles share more than a sliver (half a canvas unit each way, so touching edges do not count).
+bool overlaps(const Rect& a, const Rect& b) {
+  constexpr float kSliver = 0.5f;
+  const glm::vec2 lo = glm::max(a.min, b.min);
+  const glm::vec2 hi = glm::min(a.min + a.size, b.min + b.size);
+  return hi.x - lo.x > kSliver && hi.y - lo.y > kSliver;
+}
+
+template <class Cover>
+void markOccluded(std::vector<WidgetInfo>& out, const std::vector<Cover>& covers) {
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (!covers[i].informs || !covers[i].screen) continue;
+    for (size_t j = i + 1; j < out.size(); ++j) {
+      const Cover& c = covers[j];
+      if (!c.paints || !c.screen || !overlaps(out[i].rect, out[j].rect)) continue;
+      // A widget's own children lie on it by design, and its parents lie under it.
+      if (within(*c.go, *covers[i].go) || within(*covers[i].go, *c.go)) continue;
+      out[i].occluded = true;
+      out[i].occludedBy = out[j].path;
+      break;
+    }
+  }
+}
+
 std::string formatNumber(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", double(v));
@@ -207,7 +238,7 @@ void UiSystem::setWindowSize(glm::ivec2 pixels) {
   const float match = std::clamp(def_.matchWidthOrHeight, 0.0f, 1.0f);
   const float lw = std::log(window_.x / def_.referenceSize.x);
   const float lh = std::log(window_.y / def_.referenceSize.y);
-  scale_ = std::exp(lw + (lh - lw) * match);
+  scale_ = def_.scaleMode == UiScaleMode::Expand ? std::exp(std::min(lw, lh)) : std::exp(lw + (lh - lw) * match);
 }
 
 // ---------------------------------------------------------------- pointer
@@ -427,23 +458,43 @@ std::optional<Rect> UiSystem::rectOf(const GameObject& widget) const {
 
 std::vector<WidgetInfo> UiSystem::widgets() const {
   std::vector<WidgetInfo> out;
+  struct Cover {
+    const GameObject* go;
+    bool screen;
+    bool paints;  // covers what lies under it
+    bool informs;  // carries information, so being covered matters
+  };
+  std::vector<Cover> covers;
+  bool screen = true;
+  constexpr float kOpaqueEnough = 0.25f;
   auto visit = [&](const GameObject& go, const Rect& rect) {
     WidgetInfo w;
     w.rect = rect;
+    Cover cover{&go, screen, false, false};
+    if (const Image* img = enabledComponent<Image>(go)) {
+      const bool textured = img->pixels() != nullptr || !img->texture.empty();
+      cover.paints = img->color.w >= kOpaqueEnough && img->fillAmount() > 0.0f;
+      cover.informs = textured && img->color.w > 0.0f;
+    }
     if (const Button* b = enabledComponent<Button>(go)) {
       w.kind = "button";
+      cover.informs = true;
       w.interactable = b->canClick();
       if (const Text* label = go.getComponentInChildren<Text>(); label != nullptr && label->enabled())
         w.text = label->text;
     } else if (const Slider* s = enabledComponent<Slider>(go)) {
       w.kind = "slider";
+      cover.paints = cover.paints || s->backgroundColor.w >= kOpaqueEnough;
+      cover.informs = true;
       w.interactable = s->canEdit();
       w.text = formatNumber(s->value());
     } else if (enabledComponent<Panel>(go) != nullptr) {
       w.kind = "panel";
+      cover.informs = false;
     } else if (const Text* t = enabledComponent<Text>(go)) {
       w.kind = "text";
       w.text = t->text;
+      cover.informs = !t->text.empty();
     } else if (const Image* i = enabledComponent<Image>(go)) {
       w.kind = "image";
       if (const auto& px = i->pixels())
@@ -457,8 +508,13 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
     }
     w.path = go.path();
     out.push_back(std::move(w));
+    covers.push_back(cover);
   };
-  for (const CanvasRoot& root : canvasRoots(*world_)) walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
+  for (const CanvasRoot& root : canvasRoots(*world_)) {
+    screen = root.canvas->mode == CanvasMode::Screen;
+    walk(*root.go, rootRect(*root.canvas, canvasSize()), true, visit);
+  }
+  markOccluded(out, covers);
   return out;
 }
 

@@ -21,19 +21,13 @@
 #include "platform/engine/core/status.h"
 #include "platform/engine/core/system.h"
 #include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/ui_def.h"
 #include "platform/engine/ui/ui_rect.h"
 
 namespace engine {
 
 class Slider;
 class World;
-
-struct UiDef {
-  glm::vec2 referenceSize{1280.0f, 720.0f};  // canvas units the layouts are written for
-  // 0 scales with the window's width, 1 with its height, between blends the two (logarithmically).
-  float matchWidthOrHeight = 0.5f;
-  glm::ivec2 windowSize{1280, 720};  // pixels; front ends update it on resize
-};
 
 // What a front end with a mouse should do with its pointer (UiSystem::pointerCapture).
 enum class PointerCapture {
@@ -49,6 +43,12 @@ struct WidgetInfo {
   std::string text;  // a text's string, a button's label, a slider's value, an image's fill
   bool interactable = false;
   Rect rect;  // canvas units
+  // Widgets that carry information (texts, buttons, sliders, pictures: images with a texture or pixels) on a
+  // screen canvas: another widget drawn later, and not one of its own ancestors or descendants, paints over part
+  // of its rectangle (an image, button, slider or backdrop at least a quarter opaque; texts paint no area).
+  // A banner over the cash, a pop-up over a result. Always false for plain colour blocks and panels.
+  bool occluded = false;
+  std::string occludedBy;  // the path of the first widget that covers it
 };
 
 class UiSystem : public System {

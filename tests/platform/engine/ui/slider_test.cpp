@@ -1,5 +1,7 @@
 // Slider values: clamping, whole numbers, change events only on change, silent restores.
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "ui_fixture.h"
 
@@ -90,6 +92,30 @@ TEST_F(SliderTest, BadInputIsRefusedWithAnErrorAndKeepsUsableState) {
   slider->setRange(5, 5);  // an empty range pins the value
   EXPECT_EQ(slider->value(), 5.0f);
   EXPECT_EQ(slider->normalizedValue(), 0.0f);
+}
+
+TEST_F(SliderTest, AStepSnapsValuesSoTheyReadBackShort) {
+  slider->setRange(0, 10);
+  slider->setStep(0.1f);
+  const struct {
+    float in;
+    float out;
+    const char* text;
+  } cases[] = {{1.0869565f, 1.1f, "1.1"}, {5.0f, 5.0f, "5"}, {9.96f, 10.0f, "10"}, {0.04f, 0.0f, "0"},
+               {3.27f, 3.3f, "3.3"}, {-2.0f, 0.0f, "0"}};
+  for (const auto& c : cases) {
+    slider->setValue(c.in);
+    EXPECT_FLOAT_EQ(slider->value(), c.out) << c.in;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, slider->value());
+    EXPECT_EQ(std::string(buf, r.ptr), c.text) << c.in;
+  }
+  // A drag lands on a step too.
+  slider->setNormalizedValue(0.10869565f);
+  EXPECT_FLOAT_EQ(slider->value(), 1.1f);
+  slider->setStep(-1.0f);  // no step
+  slider->setValue(1.0869565f);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0869565f);
 }
 
 }  // namespace

@@ -49,6 +49,25 @@ TEST(UiScaling, ScalesTheReferenceCanvasToTheWindow) {
   for (const auto& c : cases) {
     engine::UiSystem ui(world, {.matchWidthOrHeight = c.match, .windowSize = c.window});
     EXPECT_FLOAT_EQ(ui.scale(), c.scale) << c.window.x << "x" << c.window.y << " match " << c.match;
+  }
+  // Expand: the smaller ratio, so the canvas is never smaller than the reference either way.
+  const struct {
+    glm::ivec2 window;
+    float scale;
+    glm::vec2 canvas;
+  } expand[] = {
+      {{1280, 720}, 1.0f, {1280, 720}},    {{800, 600}, 0.625f, {1280, 960}}, {{1920, 1080}, 1.5f, {1280, 720}},
+      {{2560, 1440}, 2.0f, {1280, 720}},   {{800, 1440}, 0.625f, {1280, 2304}}, {{2560, 600}, 600.0f / 720, {3072, 720}},
+  };
+  for (const auto& c : expand) {
+    engine::UiSystem ui(world, {.scaleMode = engine::UiScaleMode::Expand, .windowSize = c.window});
+    EXPECT_FLOAT_EQ(ui.scale(), c.scale) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(ui.canvasSize().x, c.canvas.x, 0.01f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(ui.canvasSize().y, c.canvas.y, 0.01f) << c.window.x << "x" << c.window.y;
+  }
+  for (const auto& c : cases) {
+    engine::UiSystem ui(world, {.matchWidthOrHeight = c.match, .windowSize = c.window});
+    EXPECT_FLOAT_EQ(ui.scale(), c.scale) << c.window.x << "x" << c.window.y << " match " << c.match;
     EXPECT_FLOAT_EQ(ui.canvasSize().x * ui.scale(), float(c.window.x));
     EXPECT_FLOAT_EQ(ui.canvasSize().y * ui.scale(), float(c.window.y));
   }
