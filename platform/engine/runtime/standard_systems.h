@@ -12,7 +12,7 @@ class World;
 struct StandardSystemsDef {
   bool headless = true;  // audio plays on the null output; web requests reach only loopback addresses
   bool ui = true;
-  UiDef uiDef;  // how the UI scales to the window
+  UiDef uiDef;                 // how the UI scales to the window
   bool loopbackAudio = false;  // audio mixes on a loopback device, rendered only on request (recordings)
 };
 

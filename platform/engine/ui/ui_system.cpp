@@ -461,7 +461,7 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
   struct Cover {
     const GameObject* go;
     bool screen;
-    bool paints;  // covers what lies under it
+    bool paints;   // covers what lies under it
     bool informs;  // carries information, so being covered matters
   };
   std::vector<Cover> covers;

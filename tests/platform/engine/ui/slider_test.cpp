@@ -101,8 +101,8 @@ TEST_F(SliderTest, AStepSnapsValuesSoTheyReadBackShort) {
     float in;
     float out;
     const char* text;
-  } cases[] = {{1.0869565f, 1.1f, "1.1"}, {5.0f, 5.0f, "5"}, {9.96f, 10.0f, "10"}, {0.04f, 0.0f, "0"},
-               {3.27f, 3.3f, "3.3"}, {-2.0f, 0.0f, "0"}};
+  } cases[] = {{1.0869565f, 1.1f, "1.1"}, {5.0f, 5.0f, "5"},    {9.96f, 10.0f, "10"},
+               {0.04f, 0.0f, "0"},        {3.27f, 3.3f, "3.3"}, {-2.0f, 0.0f, "0"}};
   for (const auto& c : cases) {
     slider->setValue(c.in);
     EXPECT_FLOAT_EQ(slider->value(), c.out) << c.in;

@@ -20,7 +20,8 @@ TEST_F(UiTest, AWidgetIsOccludedOnlyWhenSomethingDrawnLaterPaintsOverIt) {
   // Later siblings of the title: a solid strip over its left end, a faint tint over the play button, a text
   // over the Mission3 button (texts paint no area), and a banner on a canvas of its own drawn above.
   b.image(*home, {.name = "Strip", .layout = UiLayout::at(Anchor::Top, {-200, 80}, {40, 50}), .color = {0, 0, 0, 1}});
-  b.image(*home, {.name = "Tint", .layout = UiLayout::at(Anchor::Center, {0, 0}, {300, 100}), .color = {1, 1, 1, 0.1f}});
+  b.image(*home,
+          {.name = "Tint", .layout = UiLayout::at(Anchor::Center, {0, 0}, {300, 100}), .color = {1, 1, 1, 0.1f}});
   b.text(*home, {.name = "Note", .layout = UiLayout::at(Anchor::TopLeft, {10, 10}, {100, 50}), .text = "new"});
   engine::GameObject& top = b.canvas({.name = "Ads", .sortOrder = 10});
   b.button(top, {.name = "Banner", .layout = UiLayout::at(Anchor::TopRight, {0, 0}, {200, 100})});
@@ -32,12 +33,12 @@ TEST_F(UiTest, AWidgetIsOccludedOnlyWhenSomethingDrawnLaterPaintsOverIt) {
     const char* by;
   } cases[] = {
       {"Canvas/Panels/Home/Title", true, "Canvas/Panels/Home/Strip"},
-      {"Canvas/Panels/Home/PlayBtn", false, ""},            // a tint a tenth opaque hides nothing
-      {"Canvas/Panels/Home/PlayBtn/Label", false, ""},      // a button does not hide its own label
-      {"Canvas/Panels/Home/Mission3Btn", false, ""},        // a text over it paints no area
-      {"Canvas/Panels/Home/Locked", true, "Ads/Banner"},    // the banner, from a canvas above
-      {"Canvas/Panels/Home", false, ""},                    // panels are backdrops, not information
-      {"Canvas/Panels/Home/Strip", false, ""},              // so are plain colour blocks
+      {"Canvas/Panels/Home/PlayBtn", false, ""},          // a tint a tenth opaque hides nothing
+      {"Canvas/Panels/Home/PlayBtn/Label", false, ""},    // a button does not hide its own label
+      {"Canvas/Panels/Home/Mission3Btn", false, ""},      // a text over it paints no area
+      {"Canvas/Panels/Home/Locked", true, "Ads/Banner"},  // the banner, from a canvas above
+      {"Canvas/Panels/Home", false, ""},                  // panels are backdrops, not information
+      {"Canvas/Panels/Home/Strip", false, ""},            // so are plain colour blocks
       {"Ads/Banner", false, ""},
   };
   for (const auto& c : cases) {
@@ -47,7 +48,8 @@ TEST_F(UiTest, AWidgetIsOccludedOnlyWhenSomethingDrawnLaterPaintsOverIt) {
     EXPECT_EQ(w->occludedBy, c.by) << c.path;
   }
   // Edges that only touch do not count.
-  b.image(*home, {.name = "Beside", .layout = UiLayout::at(Anchor::TopLeft, {110, 10}, {50, 50}), .color = {0, 0, 0, 1}});
+  b.image(*home,
+          {.name = "Beside", .layout = UiLayout::at(Anchor::TopLeft, {110, 10}, {50, 50}), .color = {0, 0, 0, 1}});
   EXPECT_FALSE(info(ui.widgets(), "Canvas/Panels/Home/Mission3Btn")->occluded);
 }
 
