@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bot.h"
+#include "app/report_json.h"
 #include "app/scenes.h"
 #include "app/state_hash.h"
 #include "game/levels/level_file.h"
@@ -136,14 +137,7 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
   j["frames"] = world.time().frameCount();
   j["state_hash"] = stateHashText(world);
   j["log"] = engine::LogSink::lines();
-  nlohmann::json prefs = nlohmann::json::object();
-  for (const engine::StoreEntry& e : store.list()) {
-    nlohmann::json v;
-    v["type"] = std::string(engine::storeTypeName(e.type()));
-    std::visit([&v](const auto& x) { v["value"] = x; }, e.value);
-    prefs[e.key] = v;
-  }
-  j["prefs"] = prefs;
+  j["prefs"] = prefsJson(store.list());
   j["unsaved"] = store.pendingKeys();
   nlohmann::json widgets = nlohmann::json::array();
   if (const engine::UiSystem* ui = world.system<engine::UiSystem>()) {
@@ -175,9 +169,7 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
     }
     j["frame_stats"] = st;
   }
-  // Stored texts and log lines are bytes from outside (a hand-edited store, a path in a log line): any that
-  // are not UTF-8 come out as U+FFFD rather than failing the whole report.
-  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  return reportText(j);
 }
 
 namespace {

@@ -1,10 +1,23 @@
 # Warning flags for the project's own targets (not applied to third-party headers, which come in as SYSTEM).
 function(qv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough)
+  # -Wno-missing-field-initializers: designated initializers leave the fields they skip at their defaults on
+  # purpose (definition structs), which GCC would otherwise warn about.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough -Wno-missing-field-initializers)
   if(CI_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# Links `prefix` + each name into `target`. A name with no such target stops the configure: a misspelt,
+# renamed or not-yet-written module is never silently left out of the build.
+function(qv_link_modules target scope prefix)
+  foreach(_m IN LISTS ARGN)
+    if(NOT TARGET ${prefix}${_m})
+      message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: ${target} lists the module ${_m}, but there is no target ${prefix}${_m}")
+    endif()
+    target_link_libraries(${target} ${scope} ${prefix}${_m})
+  endforeach()
 endfunction()
 
 # Declares a static library from every .cpp in a folder, so parallel work in separate folders never edits one list.

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/base/short_text.h"
+
 namespace engine {
 namespace {
 
@@ -17,7 +19,20 @@ SinkState& state() {
   return s;
 }
 
-void write(LogLevel level, std::string_view line) {
+// Longest line kept; a longer one is cut (a 50 MB value in a message stays a readable line).
+constexpr size_t kMaxLineBytes = 4096;
+
+bool needsCleaning(std::string_view line) {
+  if (line.size() > kMaxLineBytes) return true;
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+void write(LogLevel level, std::string_view raw) {
+  // A log line is one line whatever it quotes (a path or a stored key with a newline in it).
+  const std::string cleaned = needsCleaning(raw) ? oneLine(raw, kMaxLineBytes) : std::string();
+  const std::string_view line = cleaned.empty() ? raw : std::string_view(cleaned);
   SinkState& s = state();
   if (s.echo) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

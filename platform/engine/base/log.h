@@ -9,7 +9,9 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Writes one line. Game code uses the exact texts its design gives ("Show Bnr", "Complete lvl").
+// Writes one line. Game code uses the exact texts its design gives ("Show Bnr", "Complete lvl"). Control
+// bytes in the text (a newline in a quoted path) are written as \xNN and a line is cut at 4096 bytes, so a
+// line is always one line.
 void log(std::string_view line);
 void logWarning(std::string_view line);
 void logError(std::string_view line);

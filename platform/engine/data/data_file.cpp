@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/base/short_text.h"
+
 namespace engine::data {
 
 // Members stay in the order the text has them.
@@ -115,11 +117,24 @@ struct LineScan {
         ++i;
       } else {
         noteValue(line);
+        // The first byte always goes, so a stray '/' that starts no comment cannot stall the scan.
+        ++i;
         while (i < t.size() && std::string_view(",]}: \t\r\n/").find(t[i]) == std::string_view::npos) ++i;
       }
     }
   }
 };
+
+// nlohmann's text starts with its own error id; the rest is what a designer needs, cut short (it can quote a
+// whole run-away token).
+std::string withoutErrorId(std::string what, bool parseError) {
+  if (what.rfind("[json.exception", 0) == 0) {
+    // A parse error's own position ("parse error at line 1, column 2: ") goes too; ours names the line.
+    const size_t end = parseError ? what.find(": ") : what.find("] ");
+    if (end != std::string::npos) what = what.substr(end + 2);
+  }
+  return oneLine(what, 200);
+}
 
 int lineOfByte(std::string_view text, size_t byte) {
   int line = 1;
@@ -193,11 +208,11 @@ ParseResult parse(std::string_view text, std::string_view source) {
   try {
     doc->root = Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's text starts with its own error id; the line is what a designer needs.
-    if (const size_t colon = what.find(": "); what.rfind("[json.exception", 0) == 0 && colon != std::string::npos)
-      what = what.substr(colon + 2);
-    return {nullptr, doc->source + ": invalid JSON at line " + std::to_string(lineOfByte(text, e.byte)) + ": " + what};
+    return {nullptr, doc->source + ": invalid JSON at line " + std::to_string(lineOfByte(text, e.byte)) + ": " +
+                         withoutErrorId(e.what(), true)};
+  } catch (const Json::exception& e) {
+    // A number too large for a double is an out_of_range error, not a parse error, and has no byte offset.
+    return {nullptr, doc->source + ": invalid JSON: " + withoutErrorId(e.what(), false)};
   }
   doc->lines = std::move(scan.lines);
   return {std::move(doc), {}};

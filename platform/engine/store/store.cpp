@@ -177,7 +177,7 @@ Attempt tryOpen(const std::filesystem::path& file, const StoreDef& def, Map& val
     if (std::optional<StoreValue> value = rowValue(select)) {
       values.insert_or_assign(std::move(key), std::move(*value));
     } else {
-      logWarning("store: key \"" + key + "\" in " + file.string() +
+      logWarning("store: key " + quotedShort(key) + " in " + file.string() +
                  " holds a value that does not match its type; it reads as the default");
     }
   }

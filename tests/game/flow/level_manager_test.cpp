@@ -284,7 +284,9 @@ TEST_F(MissionTest, ACallbackMissingASceneReferenceDoesNoneOfItsWorkAndSaysSoOnc
       EXPECT_EQ(lm->Health->value(), 100.0f);
       EXPECT_FALSE(lm->m_hurtSoundPlayed);
     }
-    if (std::string(c.name).starts_with("timer")) EXPECT_EQ(lm->Timer, timerBefore);
+    if (std::string(c.name).starts_with("timer")) {
+      EXPECT_EQ(lm->Timer, timerBefore);
+    }
   }
 }
 

@@ -56,9 +56,16 @@ TEST(DataFile, BadTextIsRefusedWithTheLine) {
   EXPECT_EQ(data::parse(deep, "deep.json").error, "deep.json: nested deeper than 64 levels");
   EXPECT_TRUE(data::parse(std::string(10, '[') + std::string(10, ']'), "ok.json"));
 
-  // Arbitrary bytes never crash the line scan.
-  for (const char* junk : {"\"unterminated", "/* open", "}}]]", "{\"a\":[1,2,{\"b\":", "\\\"", ""})
+  // Arbitrary bytes never crash or stall the line scan (a stray '/' that starts no comment used to stall it).
+  for (const char* junk :
+       {"\"unterminated", "/* open", "}}]]", "{\"a\":[1,2,{\"b\":", "\\\"", "", "{\"a\": 1 / 2}", "/x", "[1,/]"})
     EXPECT_FALSE(data::parse(junk, "junk.json")) << junk;
+
+  // A number too large for a double is refused like any bad text, and the error line stays short.
+  const data::ParseResult huge = data::parse("{\"a\": 1" + std::string(5000, '3') + "e999}", "huge.json");
+  EXPECT_FALSE(huge);
+  EXPECT_EQ(huge.error.rfind("huge.json: invalid JSON: number overflow", 0), 0u) << huge.error.substr(0, 300);
+  EXPECT_LT(huge.error.size(), 300u);
 
   EXPECT_EQ(data::readFile("/nonexistent/q.json").error, "/nonexistent/q.json: cannot open the file");
 }
