@@ -43,7 +43,11 @@ function(qv_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   qv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;QV_TEST_BIN_DIR=${PROJECT_BINARY_DIR}")
+  # Each build tree keeps its tests' temporary files apart, so two builds' suites running at once on one
+  # machine never share a folder (or a data-folder lock) through the system's temporary directory.
+  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/test-tmp")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+                       "ALSOFT_DRIVERS=null;QV_TEST_BIN_DIR=${PROJECT_BINARY_DIR};TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
 endfunction()
 
 # Adds every direct sub-folder of `dir` that carries its own CMakeLists.txt.
