@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/combat_hud.h"
+#include "app/mission_markers.h"
 #include "app/mission_ui.h"
 #include "app/player_rig.h"
 #include "app/scenes.h"
@@ -124,6 +125,7 @@ void buildGameplay(engine::Scene& scene) {
   buildShopControls(ui, *missionUi.controls, shop);
   buildCombatHud(ui, *missionUi.overlay, *rig.effects);
   buildShopOffer(ui, canvas, shop);
+  addMissionMarkers(scene, ui, rig.player->gameObject());
 
   // On-screen controls feed the same keys and axes the keyboard and mouse do.
   overlays::TouchInputDef touch;

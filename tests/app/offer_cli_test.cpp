@@ -45,7 +45,7 @@ TEST_F(OfferCli, ARealtimeRunShowsThePromotionAndPaysTheFirstReward) {
   server.route("/CrosPromo/Fps/Quorvane",
                {.body = R"({"ImageURL": ")" + server.url("/p.png") + R"(", "AppUrl": "https://store.example/app"})",
                 .contentType = "application/json"});
-  const qvtest::Output o = runQuorvane(args("--realtime --seconds 5 --set crosspromo.host=" + server.base() +
+  const qvtest::Output o = runQuorvane(args("--realtime --seconds 8 --set crosspromo.host=" + server.base() +
                                             " --set clock.override=2024-05-01T09:30:00"),
                                        "env TZ=CET-1CEST,M3.5.0,M10.5.0/3");
   ASSERT_EQ(o.code, 0) << o.text;

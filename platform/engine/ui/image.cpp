@@ -30,14 +30,19 @@ Status Image::setPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (rgba.size() != expected)
     return Status::failure("image pixels: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
                            "x" + std::to_string(height) + " RGBA (expected " + std::to_string(expected) + ")");
+  pixels_ = makePixels(width, height, std::move(rgba));
+  return Status::success();
+}
+
+std::shared_ptr<const ImagePixels> Image::makePixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return nullptr;
   static uint64_t nextRevision = 1;  // main thread only, like every component call
   auto p = std::make_shared<ImagePixels>();
   p->width = width;
   p->height = height;
   p->rgba = std::move(rgba);
   p->revision = nextRevision++;
-  pixels_ = std::move(p);
-  return Status::success();
+  return p;
 }
 
 glm::vec2 Image::knownTextureSize() const {

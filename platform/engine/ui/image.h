@@ -43,6 +43,11 @@ class Image final : public Component {
   // Replaces the texture with RGBA pixels. Fails (and keeps the old picture) when the sizes are
   // not positive or the byte count is not width * height * 4.
   Status setPixels(int width, int height, std::vector<uint8_t> rgba);
+  // Shows a pixel set made by makePixels; many images may share one (one upload for all of them).
+  void setPixels(std::shared_ptr<const ImagePixels> pixels) { pixels_ = std::move(pixels); }
+  // A pixel set with a fresh revision; null when the sizes are not positive or the byte count is not
+  // width * height * 4.
+  static std::shared_ptr<const ImagePixels> makePixels(int width, int height, std::vector<uint8_t> rgba);
   void clearPixels() { pixels_.reset(); }
   const std::shared_ptr<const ImagePixels>& pixels() const { return pixels_; }
   // Pixel size of the texture when the image knows it (run-time pixels); zero otherwise.

@@ -1,0 +1,34 @@
+// Markers for the mission: the overlay and the map are platform pieces; MissionMarkers decides what is marked.
+#include "app/mission_markers.h"
+
+#include "game/world/props/markers.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/ui_builder.h"
+#include "platform/overlays/indicator_overlay.h"
+#include "platform/overlays/map_marker.h"
+
+namespace app {
+
+void addMissionMarkers(engine::Scene& scene, engine::UiBuilder& ui, engine::GameObject& player) {
+  auto& overlay = scene.createObject("Indicators").addComponent<overlays::IndicatorOverlay>();
+  overlay.sortOrder = -1;  // under the HUD, so the pause and end panels cover the arrows
+  auto& markers = scene.createObject("MissionMarkers").addComponent<game::MissionMarkers>();
+  markers.offScreenArrow = overlay;
+
+  engine::GameObject& canvas = ui.canvas({.name = "MapCanvas", .sortOrder = -1});
+  engine::GameObject& map =
+      ui.panel(canvas, {.name = "Map",
+                        .layout = engine::UiLayout::at(engine::Anchor::TopLeft, {20, 100}, {160, 160}),
+                        .background = {0.05f, 0.07f, 0.06f, 0.55f}});
+  auto& view = map.addComponent<overlays::MapView>();
+  view.follow = player.transform();
+  view.metresAcross = 60.0f;
+  engine::GameObject& group = ui.panel(map, {.name = "Markers"});
+  group.addComponent<game::MarkerGroup>();
+  auto& self = player.addComponent<overlays::MapMarker>();
+  self.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  self.size = 10.0f;
+}
+
+}  // namespace app
