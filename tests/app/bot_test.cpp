@@ -38,6 +38,7 @@
 #include "platform/kit/kit_player.h"
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/npc/kit_npc_damage.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -68,12 +69,10 @@ struct BotCli : ::testing::Test {
   nlohmann::json play(const std::string& args, const std::string& name) {
     const std::filesystem::path data = dir / (name + "-data");
     const std::filesystem::path report = dir / (name + ".json");
-    const Output o =
-        runQuorvane("play --headless --bot " + args + " --data-dir " + data.string() + " --report " + report.string());
-    EXPECT_EQ(o.code, 0) << o.text;
-    std::ifstream in(report);
-    if (!in) return nlohmann::json::object();
-    return nlohmann::json::parse(in);
+    const qvtest::Run r =
+        qvtest::runWithReport("play --headless --bot " + args + " --data-dir " + data.string(), report);
+    EXPECT_EQ(r.out.code, 0) << r.out.text;
+    return r.report;
   }
 };
 
@@ -146,12 +145,7 @@ TEST_F(BotCli, FromTheBootSceneItPressesItsWayIntoMissionZeroAndWins) {
 class BotMatch : public ::testing::Test {
  protected:
   BotMatch() {
-    LogSink::setEcho(false);
-    LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     LevelManager::counting = 0;
     engine::random().reseed(4);
     app::assembleWorld(world, true);

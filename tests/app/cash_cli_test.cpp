@@ -37,10 +37,9 @@ struct CashCli : ::testing::Test {
     for (const auto& [key, value] : stored)
       EXPECT_EQ(runQuorvane("prefs set " + key + " int " + std::to_string(value) + data).code, 0) << key;
     const fs::path report = dir / (name + ".json");
-    const Output o = runQuorvane("play --headless " + args + data + " --report " + report.string());
-    EXPECT_EQ(o.code, 0) << name << "\n" << o.text;
-    std::ifstream in(report);
-    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
+    const qvtest::Run r = qvtest::runWithReport("play --headless " + args + data, report);
+    EXPECT_EQ(r.out.code, 0) << name << "\n" << r.out.text;
+    return r.report;
   }
   static std::string text(const nlohmann::json& r, const std::string& path) {
     const nlohmann::json* w = widget(r, path);

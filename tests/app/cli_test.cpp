@@ -28,11 +28,18 @@ struct Cli : ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string data() const { return " --data-dir " + (dir / "data").string(); }
-  nlohmann::json report(const std::string& name) const {
-    std::ifstream in(dir / name);
-    return nlohmann::json::parse(in);
-  }
+  nlohmann::json report(const std::string& name) const { return qvtest::readReport(dir / name); }
 };
+
+// The shared runner never hands a test the report an earlier run left behind.
+TEST_F(Cli, ARunThatWritesNoReportIsNotReadAsTheOneBefore) {
+  const qvtest::Run good = qvtest::runWithReport("play --headless --frames 3" + data(), dir / "r.json");
+  ASSERT_EQ(good.out.code, 0) << good.out.text;
+  EXPECT_EQ(good.report["frames"], 3);
+  const qvtest::Run bad = qvtest::runWithReport("play --headless --frames 3 --no-such-flag" + data(), dir / "r.json");
+  EXPECT_NE(bad.out.code, 0);
+  EXPECT_TRUE(bad.report.empty()) << bad.report.dump();
+}
 
 TEST_F(Cli, HeadlessRunReachesTheMenuAndWritesTheReport) {
   const Output o =

@@ -43,11 +43,10 @@ class LevelsCli : public ::testing::Test {
   }
   nlohmann::json play(const std::string& args, const std::string& name) {
     const fs::path report = dir / (name + ".json");
-    const Output o = runQuorvane("play --headless " + args + " --data-dir " + (dir / (name + "-data")).string() +
-                                 " --report " + report.string());
-    EXPECT_EQ(o.code, 0) << o.text;
-    std::ifstream in(report);
-    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
+    const qvtest::Run r =
+        qvtest::runWithReport("play --headless " + args + " --data-dir " + (dir / (name + "-data")).string(), report);
+    EXPECT_EQ(r.out.code, 0) << r.out.text;
+    return r.report;
   }
 
   fs::path dir;

@@ -37,6 +37,7 @@
 #include "platform/kit/kit_player_motor.h"
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/npc/kit_npc_damage.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -54,18 +55,17 @@ TEST(MissionCli, AHeadlessMissionRunShowsTheMatchRunning) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path report = dir / "r.json";
-  const Output o = runQuorvane("play --headless --mode mission --level 0 --seconds 6 --seed 5 --data-dir " +
-                               (dir / "data").string() + " --report " + report.string());
-  ASSERT_EQ(o.code, 0) << o.text;
-  std::ifstream in(report);
-  const nlohmann::json r = nlohmann::json::parse(in);
+  const qvtest::Run run = qvtest::runWithReport(
+      "play --headless --mode mission --level 0 --seconds 6 --seed 5 --data-dir " + (dir / "data").string(), report);
+  ASSERT_EQ(run.out.code, 0) << run.out.text;
+  const nlohmann::json& r = run.report;
 
   EXPECT_EQ(r["scene"]["index"], 2);
   EXPECT_EQ(r["time_scale"], 1.0);
   EXPECT_EQ(r["prefs"]["GameMode"]["value"], keys::kModeMission);
   EXPECT_EQ(r["prefs"]["SelectedLevel"]["value"], 0);
   const std::vector<std::string> log = r["log"].get<std::vector<std::string>>();
-  EXPECT_NE(std::find(log.begin(), log.end(), "Level 0"), log.end()) << o.text;
+  EXPECT_NE(std::find(log.begin(), log.end(), "Level 0"), log.end()) << run.out.text;
   for (const std::string& line : log) {
     EXPECT_EQ(line.find("missing"), std::string::npos) << line;
     EXPECT_EQ(line.find("LevelManager:"), std::string::npos) << line;
@@ -92,11 +92,10 @@ TEST(MissionCli, AnIdlePlayerIsFoundAndKilledByTheGuardsAndTheReviveOfferAppears
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path report = dir / "r.json";
-  const Output o = runQuorvane("play --headless --mode mission --level 0 --seconds 45 --seed 3 --data-dir " +
-                               (dir / "data").string() + " --report " + report.string());
-  ASSERT_EQ(o.code, 0) << o.text;
-  std::ifstream in(report);
-  const nlohmann::json r = nlohmann::json::parse(in);
+  const qvtest::Run run = qvtest::runWithReport(
+      "play --headless --mode mission --level 0 --seconds 45 --seed 3 --data-dir " + (dir / "data").string(), report);
+  ASSERT_EQ(run.out.code, 0) << run.out.text;
+  const nlohmann::json& r = run.report;
   // Time stopped at the death, and the offer is up.
   EXPECT_EQ(r["time_scale"], 0.0);
   EXPECT_LT(r["time"].get<double>(), 44.0);
@@ -116,12 +115,7 @@ TEST(MissionCli, AnIdlePlayerIsFoundAndKilledByTheGuardsAndTheReviveOfferAppears
 class GameplayScene : public ::testing::Test {
  protected:
   GameplayScene() {
-    LogSink::setEcho(false);
-    LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     LevelManager::counting = 0;
     app::assembleWorld(world, true);
   }

@@ -28,10 +28,7 @@ struct OfferCli : ::testing::Test {
     return "play --headless --seed 3 --data-dir " + (dir / "data").string() + " --report " + (dir / "r.json").string() +
            " " + extra;
   }
-  nlohmann::json report() const {
-    std::ifstream in(dir / "r.json");
-    return nlohmann::json::parse(in);
-  }
+  nlohmann::json report() const { return qvtest::readReport(dir / "r.json"); }
   static bool logged(const nlohmann::json& r, const std::string& line) {
     for (const auto& l : r["log"])
       if (l == line) return true;

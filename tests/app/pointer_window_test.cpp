@@ -26,6 +26,7 @@
 #include "platform/engine/ui/ui_system.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/kit_weapon.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -70,12 +71,7 @@ class PointerWindow : public ::testing::Test {
  protected:
   PointerWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     engine::random().reseed(5);
     app::assembleWorld(world, false);
     network = std::make_unique<ads::LocalAdNetwork>(world, ads::LocalAdNetworkDef{});

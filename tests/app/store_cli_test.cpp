@@ -42,10 +42,7 @@ struct StoreCli : ::testing::Test {
   }
   fs::path data() const { return dir / "data"; }
   std::string dataArg() const { return " --data-dir " + data().string(); }
-  nlohmann::json report(const fs::path& file) const {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-  }
+  nlohmann::json report(const fs::path& file) const { return qvtest::readReport(file); }
   static int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 };
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -27,6 +29,32 @@ inline Output runQuorvane(const std::string& args, const std::string& env = "") 
   const int status = pclose(pipe);
   out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return out;
+}
+
+// A run that writes a report: the run's output, and the report read back (an empty object when the run wrote
+// none, or wrote one that does not parse; a test then fails on what it looks for, with the run's output).
+struct Run {
+  Output out;
+  nlohmann::json report = nlohmann::json::object();
+};
+
+// A report file read back; an empty object when it is missing or does not parse.
+inline nlohmann::json readReport(const std::filesystem::path& report) {
+  std::ifstream in(report);
+  if (!in) return nlohmann::json::object();
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  return j.is_discarded() ? nlohmann::json::object() : j;
+}
+
+// `quorvane <args> --report <report>`, with any earlier file at `report` removed first so a run that writes
+// none is never mistaken for one that did.
+inline Run runWithReport(const std::string& args, const std::filesystem::path& report) {
+  std::error_code ec;
+  std::filesystem::remove(report, ec);
+  Run r;
+  r.out = runQuorvane(args + " --report " + report.string());
+  r.report = readReport(report);
+  return r;
 }
 
 // The report's entry for the visible widget at `path`, or nullptr.

@@ -40,6 +40,7 @@
 #include "platform/kit/npc/kit_npc_damage.h"
 #include "platform/kit/npc/kit_npc_registry.h"
 #include "platform/kit/npc/kit_waypoint_group.h"
+#include "tests/support/process_state.h"
 
 namespace aitest {
 
@@ -75,10 +76,7 @@ inline float yawTowards(const glm::vec3& from, const glm::vec3& to) {
 class AiScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     engine::random().reseed(7);
     engine::addStandardSystems(world);
   }

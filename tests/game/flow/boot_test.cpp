@@ -7,15 +7,12 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
 struct BootFixture : ::testing::Test {
-  void SetUp() override {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-  }
+  void SetUp() override { qvtest::resetProcessState(); }
 };
 
 TEST_F(BootFixture, SplashLoadsTheMainMenuTwoGameSecondsAfterItStartsAndNotBefore) {

@@ -31,6 +31,7 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -82,12 +83,8 @@ struct MenuTest : ::testing::Test {
   fs::path contentDir = twentyMissions();
 
   MenuTest() {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
+    qvtest::resetProcessState();
     engine::AudioListener::setVolume(1.0f);
-    Prefs::resetInMemory();
     engine::addStandardSystems(world);
     world.scenes().registerScene(app::kSplashScene, {"Splash", app::buildSplash});
     world.scenes().registerScene(app::kMainMenuScene, {"MainMenu", app::buildMainMenu});

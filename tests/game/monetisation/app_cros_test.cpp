@@ -16,6 +16,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/web/web_system.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ const std::string kPath = "/CrosPromo/Fps/Quorvane";
 class CrossPromo : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
+    qvtest::resetProcessState();
     useHost(server.base());
     picture = qvtest::pngBytes(8, 4, 200, 30, 40);
     server.route("/promo.png", {.body = picture, .contentType = "image/png"});

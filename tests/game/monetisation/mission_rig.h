@@ -40,6 +40,7 @@
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/npc/kit_npc_damage.h"
+#include "tests/support/process_state.h"
 
 namespace qvmission {
 
@@ -55,12 +56,7 @@ inline constexpr int kWeaponCount = 11;  // 0..9 guns, 10 the frag grenade
 class MissionRig : public ::testing::Test {
  protected:
   MissionRig() {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     engine::addStandardSystems(world);
     world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) { s.createObject("MenuRoot"); }});
     world.scenes().registerScene(2, {"Gameplay", [this](engine::Scene& s) { build(s); }});

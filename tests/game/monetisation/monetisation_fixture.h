@@ -17,6 +17,7 @@
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/ui_builder.h"
 #include "platform/engine/ui/ui_system.h"
+#include "tests/support/process_state.h"
 
 namespace qvtest {
 
@@ -26,9 +27,7 @@ inline constexpr const char* kInitialDescription = "Watch a video for 100 coins"
 class MonetisationTest : public ::testing::Test {
  protected:
   MonetisationTest() : world({40}), ui(world.addSystem<engine::UiSystem>(world)) {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Prefs::resetInMemory();
+    qvtest::resetProcessState();
     world.scenes().registerScene(0, {"Boot", [this](engine::Scene& s) { buildBoot(s); }});
     world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) { s.createObject("MenuRoot"); }});
   }

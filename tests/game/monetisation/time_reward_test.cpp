@@ -13,6 +13,7 @@
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/store/prefs.h"
+#include "tests/support/process_state.h"
 #include "tests/support/time_zone.h"
 
 namespace {
@@ -27,10 +28,7 @@ engine::Ticks days(double d) { return engine::Ticks{std::llround(d * static_cast
 class TimedReward : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    Prefs::resetInMemory();
-    engine::Application::reset();
+    qvtest::resetProcessState();
     engine::Application::setLocalNowOverride(kNow);
   }
   void TearDown() override { engine::Application::reset(); }

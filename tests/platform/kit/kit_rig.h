@@ -21,6 +21,7 @@
 #include "platform/kit/kit_sights.h"
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
+#include "tests/support/process_state.h"
 
 namespace kittest {
 
@@ -41,10 +42,7 @@ inline engine::GameObject& box(engine::World& world, const std::string& name, co
 class Rig : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     world.addSystem<engine::PhysicsSystem>();
     box(world, "Floor", {0, -0.5f, 0}, {200, 1, 200});
     build();

@@ -27,6 +27,7 @@
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/kit_weapon_sway.h"
+#include "tests/support/process_state.h"
 
 namespace camtest {
 
@@ -39,9 +40,7 @@ using qvtest::CaseName;
 // wants to script a kit field disables the component that would overwrite it.
 struct CameraRig {
   explicit CameraRig(int fps = 40) : world(engine::WorldDef{fps}) {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     world.time().setTargetFrameRate(fps);
     engine::addStandardSystems(world);
 
