@@ -31,6 +31,7 @@
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/kit_weapon_sway.h"
+#include "platform/kit/motor_step.h"
 
 namespace app {
 namespace {}  // namespace
@@ -71,7 +72,8 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   look.helmet = false;
   art::buildHumanoid(figure, look);
   figure.addComponent<kit::KitPlayerBodyAnimator>().player = player;
-  body.addComponent<kit::KitPlayerModel>().modelObj = figure;
+  auto& model = body.addComponent<kit::KitPlayerModel>();
+  model.modelObj = figure;
   rig.effects = &body.addComponent<kit::KitCombatEffects>();
   if (engine::Transform* hand = figure.transform().find("Hips/Spine/UpperArmR/ForearmR/Gun"))
     rig.effects->bodyMuzzle = hand->gameObject();
@@ -100,6 +102,14 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   camera.addComponent<engine::Animator>();  // the camera's own animations (none yet)
   auto& view = camera.addComponent<game::CameraControl>();
   view.playerObj = body;
+  // Third person straight behind the body at the kit's standing eye height, and the glide back heading just
+  // past the eye (it ends where the smoothed distance falls below this + 0.2): the view leaves and rejoins the
+  // eye without a jump either way. The camera writes the model's switch time when the glide ends.
+  const float eye = kit::MotorSettings{}.standEye;
+  view.offset = {0.0f, eye};
+  view.fpZoomHeadHeight = eye;
+  view.tpModeSwitchZoomDist = -0.23f;
+  view.PlayerModelComponent = model;
   view.thirdPersonActive = engine::Settings::current().getBool(engine::setting::kCameraThirdPerson);
 
   // The holder sits at the eye, so shots leave from the view; the gun models hang below and to the right.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "game/progress/prefs_keys.h"
+#include "game/world/camera/camera_control.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
@@ -199,6 +201,51 @@ TEST_F(GameplayScene, PauseFreeCoinsAndPrivacyArePressedByPath) {
   press("Canvas/Panels/Pause/HomeBtn");
   world.step();
   EXPECT_EQ(world.scenes().active()->name(), "MainMenu");
+}
+
+// The scene's camera tuning: switching to third person and back, the view never jumps off its line of sight (a
+// drop, a step aside) in any frame, and the glide back ends at the eye rather than short of it. Moving along the
+// line of sight is the glide itself.
+TEST_F(GameplayScene, TheViewLeavesAndRejoinsTheEyeWithoutAJump) {
+  open();
+  auto& input = at<kit::KitInput>(kBody);
+  input.useScript();
+  at<kit::KitPlayer>(kBody).invulnerable = true;  // no hit may kick the view while it is measured
+  world.runSeconds(2.0);
+  const engine::GameObject& camera = *world.findWithTag("MainCamera");
+  const auto& view = *camera.getComponent<game::CameraControl>();
+  const float kJump = 0.03f;  // m
+  glm::vec3 last = camera.transform().position();
+  // Frames until `done`, each checked for a step off the line of sight; the largest such step.
+  auto glide = [&](const std::function<bool()>& done) {
+    float worst = 0.0f;
+    for (int frame = 0; frame < 200 && !done(); ++frame) {
+      world.step();
+      const glm::vec3 now = camera.transform().position();
+      const glm::vec3 step = now - last;
+      const glm::vec3 axis = camera.transform().forward();
+      worst = std::max(worst, glm::length(step - axis * glm::dot(step, axis)));
+      last = now;
+    }
+    return worst;
+  };
+  const glm::vec3 eye = last;
+  input.script.toggleCamera = true;
+  EXPECT_LT(glide([&] { return view.thirdPersonActive; }), kJump);
+  input.script.toggleCamera = false;
+  EXPECT_LT(glide([&] { return view.smoothZoomDistance > 6.4f; }), kJump) << "gliding out";
+  EXPECT_NEAR(camera.transform().position().y, eye.y, kJump);  // behind the body at the eye's height
+
+  input.script.toggleCamera = true;  // a tap: the glide back
+  world.step();
+  input.script.toggleCamera = false;
+  last = camera.transform().position();
+  EXPECT_LT(glide([&] { return !view.thirdPersonActive; }), kJump) << "gliding back";
+  // The frame that ended the glide and the first-person frames after it: all at the eye.
+  const glm::vec3 ended = camera.transform().position();
+  EXPECT_LT(glm::distance(ended, eye), kJump);
+  world.runFrames(3);
+  EXPECT_LT(glm::distance(camera.transform().position(), ended), kJump);
 }
 
 TEST_F(GameplayScene, TheMissionIsWonWithAShotTheOtherKillsAndTheMedicalSupplies) {
