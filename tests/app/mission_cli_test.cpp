@@ -110,6 +110,7 @@ TEST(MissionCli, AnIdlePlayerIsFoundAndKilledByTheGuardsAndTheReviveOfferAppears
   for (const std::string& line : r["log"].get<std::vector<std::string>>()) {
     EXPECT_EQ(line.find("Navmesh"), std::string::npos) << line;
     EXPECT_EQ(line.find("navigation:"), std::string::npos) << line;
+    EXPECT_EQ(line.find("animator:"), std::string::npos) << line;  // the guards' AnimState and Attack are all taken
   }
   std::filesystem::remove_all(dir);
 }

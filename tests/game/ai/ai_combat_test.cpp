@@ -86,6 +86,7 @@ TEST_F(Combat, AShotWindsUpFiresAndRecoversThroughTheAnimator) {
     if (ai->attackFinished) finishedAt = now() - t0;
   }
   EXPECT_TRUE(sawFireState) << "the shipped controller plays the Attack trigger";
+  EXPECT_EQ(loggedWith("animator:"), 0) << "every AnimState and Attack write lands";
   EXPECT_NEAR(firedAt, 0.35f, 0.03f);
   EXPECT_GE(finishedAt, 0.35f + 0.35f + 0.5f - 0.03f);
   EXPECT_LE(finishedAt, 0.35f + 0.35f + 0.5f + 0.75f + 0.03f);
