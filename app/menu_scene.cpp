@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/menu_extras.h"
+#include "app/mission_ui.h"
 #include "app/scenes.h"
 #include "app/ui_paths.h"
 #include "game/flow/main_menu_manager.h"
@@ -101,7 +102,7 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
                                      .label = "FREE (VIDEO)",
                                      .color = kAccent,
                                      .fontSize = 20},
-                                    menu, "buyVideobuyReward");
+                                    menu, "GunVideoBtnFun");
   for (engine::Button* b : {&buy, &select, &video}) b->gameObject().setActive(false);
   menu.BuyBtn = buy.gameObject();
   menu.SelectButton = select.gameObject();
@@ -250,6 +251,9 @@ void buildMainMenu(engine::Scene& scene) {
   ui.button(box, {.name = "NoBtn", .layout = centred({120, 70}, {200, 64}), .label = "NO"}, quit, "NotQuitApp");
   quit.quitPanel = quitPanel;
   menu.QuitPanel = quitPanel;
+
+  // The video result popup: the gun-2 video's outcome ("Try Again", "Failed") is written there.
+  videoResultPopup(scene);
 
   // A control bound to a method its class lacks would do nothing when pressed: refuse the whole
   // menu instead, so the fault shows at once.

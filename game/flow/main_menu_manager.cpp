@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/monetisation/ad_mediation_manager.h"
 #include "game/progress/cash.h"
 #include "game/progress/prefs_keys.h"
 #include "platform/engine/audio/audio_listener.h"
@@ -66,6 +67,7 @@ const engine::MethodTable& MainMenuManager::staticMethods() {
           .method("BuyGunButton", &MainMenuManager::BuyGunButton)
           .method("SelectGunButton", &MainMenuManager::SelectGunButton)
           .method("buyVideobuyReward", &MainMenuManager::buyVideobuyReward)
+          .method("GunVideoBtnFun", &MainMenuManager::GunVideoBtnFun)
           .method("AudioListenerValue", &MainMenuManager::AudioListenerValue)
           .method("SensListenerValue", &MainMenuManager::SensListenerValue)
           .method("RateUsFun", &MainMenuManager::RateUsFun);
@@ -252,6 +254,13 @@ void MainMenuManager::buyVideobuyReward() {
   Prefs::setInt(keys::gunKey(2), 1);
   SelectGunButton();
   if (rewaedVIdeoButton) rewaedVIdeoButton->setActive(false);
+}
+
+void MainMenuManager::GunVideoBtnFun() {
+  AdMediationManager* ads = AdMediationManager::Instance();
+  if (ads == nullptr) return;
+  ads->GetRewardVerify(std::string(kRewardFreeGun));
+  ads->ShowRewardedVideoInterstitial();
 }
 
 void MainMenuManager::AudioListenerValue() {

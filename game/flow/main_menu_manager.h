@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/monetisation/reward_dispatch.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object.h"
@@ -18,7 +19,7 @@ class Text;
 
 namespace game {
 
-class MainMenuManager : public engine::Component {
+class MainMenuManager : public engine::Component, public VideoGunOffer {
   QV_COMPONENT(MainMenuManager)
  public:
   // Panel indices of Panels.
@@ -82,7 +83,11 @@ class MainMenuManager : public engine::Component {
   void ShowClickedGun(int n);
   void BuyGunButton();
   void SelectGunButton();
-  void buyVideobuyReward();
+  // The reward of the gun-2 video (tag "freeGun"): only when gun 2 is the one clicked.
+  void buyVideobuyReward() override;
+  // The gun-2 FREE (VIDEO) button: asks the ad manager for a rewarded video tagged "freeGun"; gun 2 comes only
+  // when it is watched to the end (the popup says "Try Again" after an early close, "Failed" when none loads).
+  void GunVideoBtnFun();
   void AudioListenerValue();
   void SensListenerValue();
   void RateUsFun();

@@ -5,6 +5,7 @@
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/video_popup.h"
 #include "platform/engine/base/log.h"
+#include "platform/engine/core/world.h"
 
 namespace game {
 
@@ -20,6 +21,15 @@ RewardTarget dispatchValidReward(const std::string& tag) {
   if (tag == kRewardSurvive) {
     if (ReviveAdController* revive = ReviveAdController::Instance()) revive->watchVideotoRevive();
     return RewardTarget::Survive;
+  }
+  if (tag == kRewardFreeGun) {
+    if (const engine::World* w = engine::World::current())
+      for (engine::Component* c : w->findObjectsOfType<engine::Component>())
+        if (auto* offer = dynamic_cast<VideoGunOffer*>(c)) {
+          offer->buyVideobuyReward();
+          break;
+        }
+    return RewardTarget::FreeGun;
   }
   return RewardTarget::None;
 }

@@ -24,7 +24,20 @@ const engine::MethodTable& videoPopup::staticMethods() {
   return t;
 }
 
-videoPopup* videoPopup::Instance() { return engine::findCached(cached()); }
+videoPopup* videoPopup::Instance() {
+  engine::Ref<videoPopup>& cache = cached();
+  if (!cache)
+    if (const engine::World* w = engine::World::current()) cache = w->findObjectOfType<videoPopup>(true);
+  return cache.get();
+}
+
+void videoPopup::showOutcome() {
+  engine::GameObject& popup = gameObject();
+  if (popup.activeSelf()) return;
+  showingOutcome_ = true;
+  popup.setActive(true);
+  showingOutcome_ = false;
+}
 
 void videoPopup::awake() {
   gameObject().name = "videoPopup";
@@ -32,6 +45,7 @@ void videoPopup::awake() {
 }
 
 void videoPopup::onEnable() {
+  if (showingOutcome_) return;  // opened to show how another feature's video ended
   AdMediationManager* ads = AdMediationManager::Instance();
   if (ads == nullptr) return;
   ads->GetRewardVerify(std::string(kRewardFreeCoin));
@@ -45,6 +59,7 @@ void videoPopup::congrats() {
   heading_Dialouge->text = "Congrats";
   description_Dialouge->text = "100 Coins Rewarded Succesfully!";
   addCash(100);
+  showOutcome();
 }
 
 void videoPopup::adNotComplt() {
@@ -53,6 +68,7 @@ void videoPopup::adNotComplt() {
     return;
   heading_Dialouge->text = "Try Again";
   description_Dialouge->text = "Please Complete The Video To Get Your Reward";
+  showOutcome();
 }
 
 void videoPopup::adFaild() {
@@ -60,6 +76,7 @@ void videoPopup::adFaild() {
     return;
   heading_Dialouge->text = "Failed";
   description_Dialouge->text = "Video Is Not Available Please Try Again Later Thanks!";
+  showOutcome();
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
+#include "platform/engine/ui/text.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/kit_input.h"
 #include "platform/kit/kit_player.h"
@@ -235,6 +236,9 @@ TEST_P(BotRevive, TheVideoButtonIsPressedAndTheViewerDecides) {
   } else {
     ASSERT_TRUE(runUntil(15.0, [&] { return bot->state() == app::BotState::Failed; }));
     EXPECT_TRUE(LogSink::contains("bot: no revive; refusing the offer"));
+    // The player was told why: the video result popup came up with the outcome of the revive's video.
+    EXPECT_TRUE(shown("videoPopup"));
+    EXPECT_EQ(at<engine::Text>("videoPopup/Shade/Box/Title").text, "Try Again");
     EXPECT_TRUE(shown("Canvas/Panels/Failed"));
     EXPECT_EQ(LevelManager::counting, 1);
     // Stopped: every input let go, and nothing more is pressed (Retry would have replaced the scene).

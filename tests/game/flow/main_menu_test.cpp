@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "game/levels/level_file.h"
 #include "platform/engine/data/content_dir.h"
@@ -18,7 +19,11 @@
 #include "app/scenes.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
+#include "game/monetisation/ad_mediation_manager.h"
+#include "game/monetisation/video_popup.h"
 #include "game/progress/prefs_keys.h"
+#include "platform/ads/ad_sdk_access.h"
+#include "platform/ads/local_ad_network.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
@@ -351,13 +356,69 @@ TEST_F(MenuTest, VideoRewardGrantsGunTwoOnly) {
   EXPECT_EQ(shownPanel(), MainMenuManager::kGunShopPanel);
 
   press(gunBtn(2));
-  press(kShop + "VideoBtn");
+  menu.buyVideobuyReward();  // what a watched "freeGun" video calls
   EXPECT_EQ(Prefs::getInt(keys::gunKey(2)), 1);
   EXPECT_EQ(Prefs::getInt(keys::kSelectedGun), 2);
   EXPECT_EQ(Prefs::getInt(keys::kTotalCash), 0);
   EXPECT_EQ(shownPanel(), MainMenuManager::kMissionPanel);
   EXPECT_FALSE(object(kShop + "VideoBtn").activeSelf());
 }
+
+// The gun-2 FREE (VIDEO) button asks for a rewarded video tagged "freeGun": gun 2 comes only when it is watched to
+// the end; otherwise the video result popup tells why, and the button stays for another try.
+struct GunVideoCase {
+  const char* name;
+  ads::Viewer viewer;
+  bool granted;
+  const char* heading;  // of the popup, which shows only when no gun came
+};
+
+class GunVideo : public MenuTest, public ::testing::WithParamInterface<GunVideoCase> {
+ protected:
+  ~GunVideo() override { ads::useAdSdk(nullptr); }
+  std::unique_ptr<ads::LocalAdNetwork> net;
+};
+
+TEST_P(GunVideo, GunTwoComesOnlyWithAVideoWatchedToTheEnd) {
+  const GunVideoCase& c = GetParam();
+  ads::LocalAdNetworkDef def;
+  def.viewer = c.viewer;
+  def.loadDelaySeconds = 0.5;
+  def.videoSeconds = 2.0;
+  def.seed = 5;
+  net = std::make_unique<ads::LocalAdNetwork>(world, def);
+  ads::useAdSdk(net.get());
+  auto& manager = world.createObject("Ads").addComponent<game::AdMediationManager>();  // kept across loads
+  open();
+  world.runSeconds(1.0);  // the manager's loads have answered
+  press(kHome + "WeaponsBtn");
+  press(gunBtn(2));
+  net->clearCallLog();
+  press(kShop + "VideoBtn");
+  EXPECT_EQ(manager.rewardVerify, "freeGun");
+  // With nothing loaded the manager shows nothing and says "Failed" at once.
+  const auto shows = c.viewer == ads::Viewer::NoFill ? 0 : 1;
+  EXPECT_EQ(std::count(net->callLog().begin(), net->callLog().end(), "showRewardedVideo default"), shows);
+  world.runSeconds(3.0);
+  EXPECT_FALSE(net->showing().has_value());
+  EXPECT_EQ(Prefs::getInt(keys::gunKey(2)), c.granted ? 1 : 0);
+  EXPECT_EQ(Prefs::getInt(keys::kSelectedGun), c.granted ? 2 : 0);
+  EXPECT_EQ(shownPanel(), c.granted ? MainMenuManager::kMissionPanel : MainMenuManager::kGunShopPanel);
+  EXPECT_EQ(object(kShop + "VideoBtn").activeSelf(), !c.granted);
+  game::videoPopup* popup = game::videoPopup::Instance();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->gameObject().activeInHierarchy(), !c.granted);
+  if (!c.granted) EXPECT_EQ(popup->heading_Dialouge->text, c.heading);
+  // Showing the outcome asked for no free-coins video.
+  EXPECT_EQ(manager.rewardVerify, "freeGun");
+  EXPECT_EQ(std::count(net->callLog().begin(), net->callLog().end(), "showRewardedVideo default"), shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, GunVideo,
+                         ::testing::Values(GunVideoCase{"Watched", ads::Viewer::Watch, true, ""},
+                                           GunVideoCase{"ClosedEarly", ads::Viewer::Close, false, "Try Again"},
+                                           GunVideoCase{"NoFill", ads::Viewer::NoFill, false, "Failed"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuTest, BackOnEachPanel) {
   struct Case {

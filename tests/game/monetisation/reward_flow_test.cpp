@@ -48,8 +48,8 @@ TEST_F(MonetisationTest, FreeCoinOfferEndsByWhatTheViewerDid) {
 
 TEST_F(MonetisationTest, PopupRenamesItselfSurvivesLoadsAndAsksAgainOnEverySwitchOn) {
   bootLoaded(def(ads::Viewer::Watch));
-  EXPECT_EQ(game::videoPopup::Instance(), nullptr);  // switched off: not found
-  net->forceFill(false);                             // the video the network loads after this show
+  EXPECT_EQ(game::videoPopup::Instance(), popup);  // found while switched off, so every outcome reaches it
+  net->forceFill(false);                           // the video the network loads after this show
   popupRoot->setActive(true);
   EXPECT_EQ(popupRoot->name, "videoPopup");
   EXPECT_EQ(&popupRoot->scene(), &world.scenes().persistent());
@@ -93,6 +93,37 @@ TEST_F(MonetisationTest, EveryFreeCoinOfferOfARunFindsAVideo) {
     EXPECT_EQ(cash(), 100 * offer);
   }
   EXPECT_EQ(calls("loadRewardedVideo default"), managerLoads);  // no load asked for after start
+}
+
+// The revive's and the ammunition's videos did not open the popup: their outcome opens it, so the player sees
+// why nothing came, and opening it that way starts no free-coins offer (the stored tag stays the feature's).
+TEST_F(MonetisationTest, AnotherFeaturesUnpaidVideoOpensThePopupWithItsOutcomeAndNoOffer) {
+  struct Case {
+    const char* name;
+    ads::Viewer viewer;
+    const char* heading;
+  };
+  for (const Case& c :
+       {Case{"no fill", ads::Viewer::NoFill, "Failed"}, Case{"closed early", ads::Viewer::Close, "Try Again"}}) {
+    for (const char* tag : {"survive", "reloadBullets"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + tag);
+      bootLoaded(def(c.viewer));
+      ASSERT_FALSE(popupRoot->activeSelf());
+      net->clearCallLog();
+      manager->GetRewardVerify(tag);
+      manager->ShowRewardedVideoInterstitial();
+      world.runSeconds(2.0);
+      EXPECT_TRUE(popupRoot->activeSelf());
+      EXPECT_EQ(heading(), c.heading);
+      EXPECT_EQ(manager->rewardVerify, tag);
+      EXPECT_EQ(calls("showRewardedVideo default"), c.viewer == ads::Viewer::NoFill ? 0 : 1);
+      EXPECT_EQ(cash(), 0);
+      ads::useAdSdk(nullptr);
+      world.destroy(manager->gameObject());
+      world.destroy(popup->gameObject());
+      world.step();
+    }
+  }
 }
 
 TEST_F(MonetisationTest, UnfinishedVideoShowsTryAgainWhateverTheTag) {
