@@ -62,9 +62,10 @@ void TimeRewardTest::claimRewardFunc() {
   // A clock set back gives a negative count: nothing until the wait has passed again.
   if (daysSinceStamp < static_cast<double>(r)) return;
   claimed_ = true;
-  Prefs::setInt(keys::kTotalRewardGet, r + 1);
-  Prefs::setText(keys::kSysString, sysstring::encodeLocalMoment(engine::Application::localNow()));
-  addCash(kLadder[static_cast<size_t>(r)]);
+  // The step, its moment and its cash in one transaction: a crash never keeps the step without the cash.
+  Prefs::setMany({{keys::kTotalRewardGet, r + 1},
+                  {keys::kSysString, sysstring::encodeLocalMoment(engine::Application::localNow())},
+                  {keys::kTotalCash, saturatingAdd(cashBalance(), kLadder[static_cast<size_t>(r)])}});
   rewardPanel->setActive(true);
 }
 

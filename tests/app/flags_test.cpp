@@ -17,9 +17,8 @@ using qvtest::runQuorvane;
 struct Flags : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qv_flags_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = qvtest::freshTempFolder("qv_flags_");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "home");
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -17,9 +17,8 @@ using qvtest::Output;
 using qvtest::runQuorvane;
 
 TEST(ReportEncoding, TextsAndPathsThatAreNotUtf8StillGiveAValidReport) {
-  const fs::path dir = fs::temp_directory_path() / "qv_report_encoding";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = qvtest::freshTempFolder("qv_report_encoding_");
+  ASSERT_FALSE(dir.empty());
   // A stored text, a stored key and the data folder's own name carry bytes that are not UTF-8.
   // (popen's shell is sh, so the bytes come from printf's octal escapes.)
   const std::string data = "\"" + (dir / "data").string() + "$(printf '\\377\\376')\"";

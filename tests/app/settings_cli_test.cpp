@@ -24,9 +24,8 @@ std::string dotted(int parts) {
 }
 
 TEST(SettingsCli, HostileSettingsAreRefusedWithOneShortLine) {
-  const fs::path dir = fs::temp_directory_path() / "qv_settings_cli";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = qvtest::freshTempFolder("qv_settings_cli_");
+  ASSERT_FALSE(dir.empty());
   ASSERT_EQ(mkfifo((dir / "fifo.toml").c_str(), 0600), 0);
   std::ofstream(dir / "deep.toml") << dotted(20000) << " = 1\n";
   std::ofstream(dir / "header.toml") << "[" << dotted(20000) << "]\n";

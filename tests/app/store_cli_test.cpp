@@ -30,10 +30,8 @@ using qvtest::runQuorvane;
 struct StoreCli : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qv_store_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = qvtest::freshTempFolder("qv_store_cli_");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
     std::error_code ec;

@@ -1,6 +1,8 @@
 // Runs the built `quorvane` executable (QUORVANE_BIN, set by the test suite's build) and reads its reports.
 #pragma once
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,14 @@ struct Output {
   int code = -1;
   std::string text;  // stdout and stderr together
 };
+
+// A new, empty folder under the temp folder. Test runs from other build trees on the same machine share the temp
+// folder, so a fixed name would let two runs use (and spoil) one data folder.
+inline std::filesystem::path freshTempFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
 
 // `env` goes before the executable, as in "env -u DISPLAY".
 inline Output runQuorvane(const std::string& args, const std::string& env = "") {
