@@ -114,11 +114,8 @@ std::string formatDateTime(LocalTime t) {
 
 std::string formatSpan(Ticks span) {
   int64_t t = span.count();
-  std::string out;
-  if (t < 0) {
-    out = "-";
-    t = -t;
-  }
+  const bool negative = t < 0;
+  if (negative) t = -t;
   const int64_t d = t / kTicksPerDay;
   t %= kTicksPerDay;
   const int64_t h = t / (3600 * kTicksPerSecond);
@@ -127,18 +124,16 @@ std::string formatSpan(Ticks span) {
   t %= 60 * kTicksPerSecond;
   const int64_t s = t / kTicksPerSecond;
   const int64_t frac = t % kTicksPerSecond;
-  char buf[64];
-  if (d != 0) {
-    std::snprintf(buf, sizeof buf, "%" PRId64 ".", d);
-    out += buf;
-  }
-  std::snprintf(buf, sizeof buf, "%02" PRId64 ":%02" PRId64 ":%02" PRId64, h, m, s);
-  out += buf;
-  if (frac != 0) {
-    std::snprintf(buf, sizeof buf, ".%07" PRId64, frac);
-    out += buf;
-  }
-  return out;
+  // One formatted buffer: building the text piece by piece from a one-character string trips a false
+  // -Wrestrict in GCC 12's inlined string copies.
+  char days[32] = "";
+  if (d != 0) std::snprintf(days, sizeof days, "%" PRId64 ".", d);
+  char fraction[16] = "";
+  if (frac != 0) std::snprintf(fraction, sizeof fraction, ".%07" PRId64, frac);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s%s%02" PRId64 ":%02" PRId64 ":%02" PRId64 "%s", negative ? "-" : "", days, h, m, s,
+                fraction);
+  return buf;
 }
 
 }  // namespace engine
