@@ -65,7 +65,7 @@ TEST_F(OfferCli, ARealtimeRunShowsThePromotionAndPaysTheFirstReward) {
 }
 
 TEST_F(OfferCli, WithoutAServiceTheRunSaysNoInternetAndGoesOn) {
-  const qvtest::Output o = runQuorvane(args("--realtime --seconds 3 --set crosspromo.host=http://127.0.0.1:" +
+  const qvtest::Output o = runQuorvane(args("--realtime --seconds 8 --set crosspromo.host=http://127.0.0.1:" +
                                             std::to_string(qvtest::closedLoopbackPort())));
   ASSERT_EQ(o.code, 0) << o.text;
   const nlohmann::json r = report();
