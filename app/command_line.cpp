@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -65,6 +67,26 @@ const CLI::Validator kPathGiven(
     [](std::string& text) -> std::string { return text.empty() ? "needs a path, got an empty one" : std::string(); },
     "");
 
+// WIDTHxHEIGHT in window points, each 64 to 16384 ("800x600").
+std::optional<std::pair<int, int>> windowSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0;
+  int h = 0;
+  const char* a = text.data();
+  const auto [pw, ew] = std::from_chars(a, a + x, w);
+  const auto [ph, eh] = std::from_chars(a + x + 1, a + text.size(), h);
+  if (ew != std::errc() || pw != a + x || eh != std::errc() || ph != a + text.size()) return std::nullopt;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return std::nullopt;
+  return std::pair{w, h};
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) -> std::string {
+      return windowSize(text) ? std::string() : "must be WIDTHxHEIGHT, each 64 to 16384" + got(text);
+    },
+    "WxH");
+
 CLI::Validator oneOf(std::vector<std::string> names) {
   std::string list;
   for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
@@ -117,6 +139,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   play->add_option("--screenshot", screenshot, "Window: save a PNG screenshot to this file")->check(kPathGiven);
   play->add_option("--at", run.screenshotAt, "Game time of the screenshot in seconds")->check(seconds(kMaxRunSeconds));
   play->add_flag("--stats", run.stats, "At exit, print frame-time percentiles and draw calls per frame");
+  std::string window;
+  play->add_option("--window-size", window, "Window: its size in points, WIDTHxHEIGHT (default 1280x720)")
+      ->check(kWindowSize);
   play->add_option("--audio-out", audioOut, "Write the mixed sound to this WAV file (16-bit PCM) instead of playing it")
       ->check(kPathGiven);
 
@@ -185,6 +210,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   run.reportPath = reportPath;
   run.screenshotPath = screenshot;
   run.audioOut = audioOut;
+  if (const auto size = windowSize(window)) run.windowSize = {size->first, size->second};
+  if (run.headless && !window.empty()) return refuse("--window-size needs a window (leave out --headless)");
   if (!run.headless && (run.seconds || run.frames)) return refuse("--seconds and --frames need --headless");
   if (!run.levelFile.empty() && run.mode.empty()) run.mode = "mission";
   if (!run.headless && run.realtime) return refuse("--realtime needs --headless");

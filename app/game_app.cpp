@@ -15,6 +15,7 @@
 #include "app/report_json.h"
 #include "app/scenes.h"
 #include "app/state_hash.h"
+#include "game/flow/controls_menu.h"
 #include "game/levels/level_file.h"
 #include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
@@ -285,7 +286,15 @@ RunResult run(const RunOptions& o) {
         def.screenshotAt = o.screenshotAt;
       }
       def.quitAfterScreenshot = !o.screenshotPath.empty();
-      const std::string quality = engine::Settings::current().getText(engine::setting::kGraphicsQuality);
+      if (o.windowSize) {
+        def.width = o.windowSize->first;
+        def.height = o.windowSize->second;
+      }
+      // The menu's choice, unless the settings file or --set named one for this run.
+      std::string quality = engine::Settings::current().getText(engine::setting::kGraphicsQuality);
+      for (const engine::SettingEntry& e : engine::Settings::current().list())
+        if (e.key == engine::setting::kGraphicsQuality && e.source == engine::SettingSource::Default)
+          if (const std::string chosen = game::storedQuality(); !chosen.empty()) quality = chosen;
       def.shadowMapSize = quality == "low" ? 0 : (quality == "high" ? 2048 : 1024);
       def.antiAliasing = quality != "low";
       // Only a capture may fall back to the off-screen surface: a game nobody can see would run forever.

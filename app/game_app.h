@@ -38,7 +38,8 @@ struct RunOptions {
   bool realtime = false;
   std::filesystem::path screenshotPath;
   double screenshotAt = 0.0;
-  bool stats = false;  // print frame-time percentiles and draw calls per frame at exit
+  bool stats = false;                             // print frame-time percentiles and draw calls per frame at exit
+  std::optional<std::pair<int, int>> windowSize;  // window size in points; default 1280 x 720
   std::filesystem::path audioOut;  // non-empty: the mixed sound goes to this WAV file instead of the speakers
 };
 

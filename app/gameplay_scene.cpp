@@ -131,7 +131,8 @@ void buildGameplay(engine::Scene& scene) {
   overlays::TouchInputDef touch;
   touch.visible = engine::Settings::current().getBool(engine::setting::kTouchControls);
   touch.mouseAsTouch = touch.visible;
-  overlays::createTouchInput(scene, touch);
+  // Shown only with the play controls: never over a pause panel, an end panel or a pop-up's box.
+  overlays::createTouchInput(scene, touch).showOnlyWhile(missionUi.controls);
   // A control bound to a method its class lacks would do nothing when pressed: refuse the scene instead.
   if (const engine::Status bound = ui.status(); !bound) {
     scene.reportError("its controls do not all bind: " + bound.message);

@@ -2,22 +2,27 @@
 // screen and the quit confirmation, every control bound by name to MainMenuManager or QuitPanel.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "app/menu_extras.h"
 #include "app/mission_ui.h"
 #include "app/scenes.h"
+#include "app/ui_art.h"
 #include "app/ui_paths.h"
+#include "game/flow/controls_menu.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
 #include "game/levels/level_file.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/data/content_dir.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_builder.h"
+#include "platform/kit/gun_def.h"
 
 namespace app {
 namespace {
@@ -32,8 +37,18 @@ constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.75f};
 
 UiLayout centred(glm::vec2 position, glm::vec2 size) { return UiLayout::at(Anchor::Center, position, size); }
 
+constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
+
+// Every panel's title sits below the ad banner (the top 100 units), whatever the window.
 void title(engine::UiBuilder& ui, engine::GameObject& panel, const std::string& text) {
-  ui.text(panel, {.name = "Title", .layout = centred({0, -240}, {800, 60}), .text = text, .fontSize = 44});
+  ui.text(panel, {.name = "Title", .layout = centred({0, -215}, {440, 60}), .text = text, .fontSize = 44});
+}
+
+engine::Image& picture(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
+                       const ui_art::Picture& art) {
+  engine::Image& img = ui.image(parent, {.name = name, .layout = layout, .raycastTarget = false});
+  (void)img.setPixels(art.size, art.size, art.rgba);
+  return img;
 }
 
 struct GunLook {
@@ -53,6 +68,7 @@ void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenu
       ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuHome), .background = kPanelColor});
   menu.Panels.emplace_back(home);
   title(ui, home, "QUORVANE");
+  picture(ui, home, "Logo", centred({-270, -215}, {84, 84}), ui_art::logo());
   // The quit confirmation opens through Back on this panel, so the Quit button is a Back.
   const std::array<std::array<std::string_view, 3>, 5> buttons{
       {{ui_path::leaf(ui_path::kMenuPlayBtn), "PLAY", "MainPlayFun"},
@@ -68,19 +84,87 @@ void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenu
   }
 }
 
+// One line of a gun card: the figure and a bar of it against the best of the five.
+void statLine(engine::UiBuilder& ui, engine::GameObject& card, int row, const std::string& label,
+              const std::string& value, float share) {
+  const float y = -57.0f + 38.0f * static_cast<float>(row);
+  ui.text(card, {.name = label + "Label",
+                 .layout = UiLayout::at(Anchor::Left, {300, y}, {120, 32}),
+                 .text = label,
+                 .fontSize = 18,
+                 .color = kLabel,
+                 .hAlign = engine::HAlign::Left});
+  ui.text(card, {.name = label + "Value",
+                 .layout = UiLayout::at(Anchor::Left, {420, y}, {70, 32}),
+                 .text = value,
+                 .fontSize = 22,
+                 .hAlign = engine::HAlign::Right});
+  ui.image(card, {.name = label + "Bar",
+                  .layout = UiLayout::at(Anchor::Left, {500, y}, {80, 8}),
+                  .color = {0.25f, 0.27f, 0.32f, 1.0f},
+                  .raycastTarget = false});
+  ui.image(card, {.name = label + "Fill",
+                  .layout = UiLayout::at(Anchor::Left, {500, y}, {80.0f * std::clamp(share, 0.05f, 1.0f), 8}),
+                  .color = kAccent,
+                  .raycastTarget = false});
+}
+
+std::string figure(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
 void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
   engine::GameObject& shop = ui.panel(panels, {.name = "GunShop", .background = kPanelColor, .active = false});
   menu.Panels.emplace_back(shop);
   title(ui, shop, "WEAPONS");
+  // The figures come from the guns file, so what the card says is what the gun does.
+  const kit::GunsResult file = kit::loadGuns(engine::content::file("guns.json"));
+  std::array<const kit::GunDef*, game::MainMenuManager::kGunCount> defs{};
+  for (const kit::GunDef& g : file.guns)
+    if (g.shopIndex >= 0 && g.shopIndex < game::MainMenuManager::kGunCount) defs[static_cast<size_t>(g.shopIndex)] = &g;
+  float best[4] = {1, 1, 1, 1};
+  for (const kit::GunDef* g : defs)
+    if (g != nullptr) {
+      best[0] = std::max(best[0], g->damage * static_cast<float>(g->pellets));
+      best[1] = std::max(best[1], g->fireRate);
+      best[2] = std::max(best[2], static_cast<float>(g->magazine));
+      best[3] = std::max(best[3], g->range);
+    }
   engine::GameObject& displays = ui.panel(shop, {.name = "Displays"});
   engine::GameObject& row = ui.panel(shop, {.name = "Guns"});
   for (int i = 0; i < game::MainMenuManager::kGunCount; ++i) {
     const std::string n = std::to_string(i);
     const GunLook& look = kGuns[static_cast<size_t>(i)];
-    engine::GameObject& display = ui.panel(
-        displays,
-        {.name = "Gun" + n, .layout = centred({0, -70}, {520, 220}), .background = look.color, .active = false});
-    ui.text(display, {.name = "Name", .layout = UiLayout::fill(10), .text = look.name, .fontSize = 36});
+    engine::GameObject& display =
+        ui.panel(displays, {.name = "Gun" + n, .layout = centred({0, -70}, {600, 220}), .active = false});
+    engine::GameObject& card = ui.panel(display, {.name = "Card", .background = {0.14f, 0.15f, 0.19f, 1.0f}});
+    ui.image(card, {.name = "Stripe",
+                    .layout = UiLayout::at(Anchor::Left, {0, 0}, {12, 220}),
+                    .color = look.color,
+                    .raycastTarget = false});
+    ui.text(card, {.name = "Name",
+                   .layout = UiLayout::at(Anchor::TopLeft, {32, 18}, {260, 50}),
+                   .text = look.name,
+                   .fontSize = 34,
+                   .hAlign = engine::HAlign::Left});
+    const int price = game::MainMenuManager::gunPrice(i);
+    ui.text(card, {.name = "Cost",
+                   .layout = UiLayout::at(Anchor::BottomLeft, {32, -20}, {250, 40}),
+                   .text = price > 0 ? "PRICE " + std::to_string(price) : "FREE",
+                   .fontSize = 26,
+                   .color = kAccent,
+                   .hAlign = engine::HAlign::Left});
+    if (const kit::GunDef* g = defs[static_cast<size_t>(i)]) {
+      const float damage = g->damage * static_cast<float>(g->pellets);
+      statLine(ui, card, 0, "DAMAGE",
+               g->pellets > 1 ? std::to_string(g->pellets) + "x" + figure(g->damage) : figure(damage),
+               damage / best[0]);
+      statLine(ui, card, 1, "FIRE RATE", figure(g->fireRate) + "/s", g->fireRate / best[1]);
+      statLine(ui, card, 2, "MAGAZINE", std::to_string(g->magazine), static_cast<float>(g->magazine) / best[2]);
+      statLine(ui, card, 3, "RANGE", figure(g->range) + " m", g->range / best[3]);
+    }
     menu.GunsStatus.emplace_back(display);
     ui.button(row,
               {.name = "Gun" + n + "Btn",
@@ -90,15 +174,24 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
                .fontSize = 20},
               menu, "ShowClickedGun", i);
   }
-  menu.GunPrice = ui.text(
-      shop, {.name = "Price", .layout = centred({0, 75}, {300, 44}), .text = "", .fontSize = 32, .color = kAccent});
-  engine::Button& buy = ui.button(shop, {.name = "BuyBtn", .layout = centred({-120, 140}, {200, 60}), .label = "BUY"},
-                                  menu, "BuyGunButton");
+  // BUY shows the clicked gun's price inside it (the price text goes with the button: an owned gun has none).
+  engine::Button& buy =
+      ui.button(shop, {.name = "BuyBtn", .layout = centred({-150, 110}, {260, 60})}, menu, "BuyGunButton");
+  ui.text(buy.gameObject(), {.name = "Label",
+                             .layout = UiLayout::at(Anchor::Left, {24, 0}, {90, 40}),
+                             .text = "BUY",
+                             .hAlign = engine::HAlign::Left});
+  menu.GunPrice = ui.text(buy.gameObject(), {.name = "Price",
+                                             .layout = UiLayout::at(Anchor::Right, {-20, 0}, {130, 40}),
+                                             .text = "",
+                                             .fontSize = 28,
+                                             .color = {1.0f, 0.85f, 0.45f, 1.0f},
+                                             .hAlign = engine::HAlign::Right});
   engine::Button& select = ui.button(
-      shop, {.name = "SelectBtn", .layout = centred({0, 140}, {200, 60}), .label = "SELECT"}, menu, "SelectGunButton");
+      shop, {.name = "SelectBtn", .layout = centred({0, 110}, {260, 60}), .label = "SELECT"}, menu, "SelectGunButton");
   engine::Button& video = ui.button(shop,
                                     {.name = "VideoBtn",
-                                     .layout = centred({120, 140}, {200, 60}),
+                                     .layout = centred({150, 110}, {260, 60}),
                                      .label = "FREE (VIDEO)",
                                      .color = kAccent,
                                      .fontSize = 20},
@@ -143,7 +236,7 @@ void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
   const std::vector<int> shipped = game::levels::shippedMissionSlots();
   for (int k = 0; k < game::MainMenuManager::kMissionCount; ++k) {
     const bool available = menu.isMissionAvailable(k);
-    const glm::vec2 at{-300.0f + 150.0f * static_cast<float>(k % 5), -150.0f + 110.0f * static_cast<float>(k / 5)};
+    const glm::vec2 at{-300.0f + 150.0f * static_cast<float>(k % 5), -135.0f + 110.0f * static_cast<float>(k / 5)};
     // Locked missions are held unclickable here; the mission list's refresh unlocks the available ones.
     engine::Button& b = ui.button(
         missions,
@@ -152,8 +245,15 @@ void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
     engine::Text& number = ui.text(
         b.gameObject(), {.name = "Number", .layout = UiLayout::fill(), .text = std::to_string(k + 1), .fontSize = 36});
     number.gameObject().setActive(k == 0 && available);
+    // Shown exactly while the number is hidden (MainMenuManager.missionLockIcons).
+    engine::Image& lock = picture(ui, b.gameObject(), "Lock", centred({0, -8}, {44, 44}), ui_art::lock());
+    lock.gameObject().setActive(!(k == 0 && available));
+    menu.missionLockIcons.emplace_back(lock.gameObject());
     if (!available && std::find(shipped.begin(), shipped.end(), k) != shipped.end())
-      ui.text(b.gameObject(), {.name = "Unavailable", .layout = UiLayout::fill(4), .text = "N/A", .fontSize = 22});
+      ui.text(b.gameObject(), {.name = "Unavailable",
+                               .layout = UiLayout::at(Anchor::Bottom, {0, -4}, {110, 24}),
+                               .text = "N/A",
+                               .fontSize = 18});
     menu.missionButtons.emplace_back(b);
     menu.missionNumberText.emplace_back(number.gameObject());
   }
@@ -161,27 +261,94 @@ void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
             "ChangeToSpecific", game::MainMenuManager::kModePanel);
 }
 
+void settingLabel(engine::UiBuilder& ui, engine::GameObject& panel, const std::string& name, float y,
+                  const std::string& text) {
+  ui.text(panel, {.name = name, .layout = centred({-380, y}, {220, 40}), .text = text, .hAlign = engine::HAlign::Left});
+}
+
 void buildSettings(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
   engine::GameObject& settings = ui.panel(panels, {.name = "Settings", .background = kPanelColor, .active = false});
   menu.Panels.emplace_back(settings);
   title(ui, settings, "SETTINGS");
-  ui.text(settings, {.name = "VolumeLabel", .layout = centred({-330, -80}, {200, 40}), .text = "VOLUME"});
+  auto& controls = settings.addComponent<game::ControlsMenu>();
+
+  settingLabel(ui, settings, "VolumeLabel", -140, "VOLUME");
   menu.SettingAudioSlider = ui.slider(settings,
                                       {.name = "VolumeSlider",
-                                       .layout = centred({40, -80}, {460, 30}),
+                                       .layout = centred({20, -140}, {420, 26}),
                                        .minValue = 0,
                                        .maxValue = 100,
                                        .value = 100,
                                        .wholeNumbers = true},
                                       menu, "AudioListenerValue");
   menu.SettingAudioText =
-      ui.text(settings, {.name = "VolumeText", .layout = centred({340, -80}, {120, 40}), .text = "100"});
-  ui.text(settings, {.name = "SensLabel", .layout = centred({-330, 40}, {200, 40}), .text = "SENSITIVITY"});
-  menu.SettingSensSlider = ui.slider(
-      settings,
-      {.name = "SensSlider", .layout = centred({40, 40}, {460, 30}), .minValue = 0, .maxValue = 10, .value = 5}, menu,
-      "SensListenerValue");
-  menu.SettingSensText = ui.text(settings, {.name = "SensText", .layout = centred({340, 40}, {120, 40}), .text = "5"});
+      ui.text(settings, {.name = "VolumeText", .layout = centred({320, -140}, {120, 40}), .text = "100"});
+  settingLabel(ui, settings, "SensLabel", -90, "SENSITIVITY");
+  // Tenths, so the value reads "1.1" and not "1.0869565".
+  menu.SettingSensSlider = ui.slider(settings,
+                                     {.name = "SensSlider",
+                                      .layout = centred({20, -90}, {420, 26}),
+                                      .minValue = 0,
+                                      .maxValue = 10,
+                                      .value = 5,
+                                      .step = 0.1f},
+                                     menu, "SensListenerValue");
+  menu.SettingSensText = ui.text(settings, {.name = "SensText", .layout = centred({320, -90}, {120, 40}), .text = "5"});
+
+  settingLabel(ui, settings, "InvertLabel", -40, "INVERT LOOK");
+  engine::Button& invert = ui.button(
+      settings, {.name = "InvertBtn", .layout = centred({-110, -40}, {160, 40}), .label = "OFF", .fontSize = 20},
+      controls, "ToggleInvertY");
+  controls.invertYText = invert.gameObject().getComponentInChildren<engine::Text>(true);
+
+  settingLabel(ui, settings, "QualityLabel", 10, "GRAPHICS");
+  const char* qualityLabels[] = {"LOW", "MEDIUM", "HIGH"};
+  for (int q = 0; q < 3; ++q) {
+    engine::Button& b = ui.button(settings,
+                                  {.name = std::string("Quality") + qualityLabels[q] + "Btn",
+                                   .layout = centred({-110.0f + 150.0f * static_cast<float>(q), 10}, {140, 40}),
+                                   .label = qualityLabels[q],
+                                   .fontSize = 20},
+                                  controls, "SetQuality", q);
+    controls.qualityButtons.emplace_back(b);
+  }
+  ui.text(settings, {.name = "QualityNote",
+                     .layout = centred({350, 10}, {160, 40}),
+                     .text = "(next start)",
+                     .fontSize = 18,
+                     .color = kLabel,
+                     .hAlign = engine::HAlign::Left});
+
+  settingLabel(ui, settings, "KeysLabel", 60, "KEYS");
+  controls.hintText = ui.text(settings, {.name = "KeysHint",
+                                         .layout = centred({90, 60}, {560, 34}),
+                                         .text = "",
+                                         .fontSize = 20,
+                                         .color = kAccent,
+                                         .hAlign = engine::HAlign::Left});
+  const std::vector<game::BindableAction>& actions = game::bindableActions();
+  for (size_t a = 0; a < actions.size(); ++a) {
+    // Two columns under the rows above, the labels lined up with theirs.
+    const float x = a < 5 ? -490.0f : -130.0f;
+    const float y = 104.0f + 38.0f * static_cast<float>(a % 5);
+    ui.text(settings, {.name = std::string(actions[a].name) + "Label",
+                       .layout = centred({x + 70.0f, y}, {140, 32}),
+                       .text = actions[a].label,
+                       .fontSize = 20,
+                       .color = kLabel,
+                       .hAlign = engine::HAlign::Left});
+    engine::Button& key = ui.button(settings,
+                                    {.name = std::string(actions[a].name) + "KeyBtn",
+                                     .layout = centred({x + 225.0f, y}, {150, 32}),
+                                     .label = "",
+                                     .fontSize = 20},
+                                    controls, "RebindKey", static_cast<int>(a));
+    ui.text(key.gameObject(), {.name = "Label", .layout = UiLayout::fill(), .text = "", .fontSize = 20});
+    controls.keyTexts.emplace_back(key.gameObject().getComponentInChildren<engine::Text>(true));
+  }
+  ui.button(settings,
+            {.name = "ResetKeysBtn", .layout = centred({340, 256}, {200, 44}), .label = "RESET KEYS", .fontSize = 20},
+            controls, "ResetKeys");
 }
 
 }  // namespace
@@ -221,18 +388,26 @@ void buildMainMenu(engine::Scene& scene) {
             "BackBtnFun");
   engine::Button& next = ui.button(bar.gameObject(),
                                    {.name = "NextBtn",
-                                    .layout = UiLayout::at(Anchor::TopRight, {-20, 10}, {150, 60}),
+                                    .layout = UiLayout::at(Anchor::TopRight, {-20, 10}, {130, 60}),
                                     .label = "NEXT",
                                     .color = kAccent},
                                    menu, "NextButtonFun");
   next.gameObject().setActive(false);
   menu.NextBtn = next.gameObject();
 
+  // The wallet, on every panel: the top-right corner beside NEXT, clear of the ad banner.
+  ui.text(canvas, {.name = "CashLabel",
+                   .layout = UiLayout::at(Anchor::TopRight, {-244, 24}, {70, 40}),
+                   .text = "CASH",
+                   .fontSize = 18,
+                   .color = kLabel,
+                   .hAlign = engine::HAlign::Right});
   menu.TotalText = ui.text(canvas, {.name = "Cash",
-                                    .layout = UiLayout::at(Anchor::Top, {0, 14}, {320, 52}),
+                                    .layout = UiLayout::at(Anchor::TopRight, {-160, 20}, {80, 48}),
                                     .text = "0",
-                                    .fontSize = 32,
-                                    .color = kAccent});
+                                    .fontSize = 30,
+                                    .color = kAccent,
+                                    .hAlign = engine::HAlign::Right});
 
   addTimedReward(ui, canvas, *menu.Panels[0]);
   addCrossPromo(ui, canvas, *menu.Panels[0]);
@@ -248,7 +423,10 @@ void buildMainMenu(engine::Scene& scene) {
       ui.panel(quitPanel, {.name = "Box", .layout = centred({0, 0}, {560, 280}), .background = kPanelColor});
   ui.text(box, {.name = "Question", .layout = centred({0, -60}, {500, 60}), .text = "QUIT THE GAME?", .fontSize = 36});
   ui.button(box, {.name = "YesBtn", .layout = centred({-120, 70}, {200, 64}), .label = "YES"}, quit, "QuitApp");
-  ui.button(box, {.name = "NoBtn", .layout = centred({120, 70}, {200, 64}), .label = "NO"}, quit, "NotQuitApp");
+  engine::Button& no =
+      ui.button(box, {.name = "NoBtn", .layout = centred({120, 70}, {200, 64}), .label = "NO"}, quit, "NotQuitApp");
+  // And back to the panel the question was asked from.
+  ui.bindClick(no, menu, "QuitCancelled");
   quit.quitPanel = quitPanel;
   menu.QuitPanel = quitPanel;
 

@@ -1,6 +1,8 @@
 // The mission controller's panels and pop-ups, and the video result popup.
 #include "app/mission_ui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/gameplay_style.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/text_binding.h"
 #include "platform/engine/ui/ui_builder.h"
 
 namespace app {
@@ -21,11 +24,49 @@ using engine::Anchor;
 using engine::UiLayout;
 using namespace style;
 
+namespace {
+
+constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
+constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.4f};
+
+// A small caption beside a value ("HP", "KILLS", "AMMO").
+engine::Text& caption(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
+                      const std::string& text, engine::HAlign align = engine::HAlign::Left) {
+  return ui.text(parent,
+                 {.name = name, .layout = layout, .text = text, .fontSize = 18, .color = kLabel, .hAlign = align});
+}
+
+// The game keeps the match time as whole seconds in a text; players read minutes and seconds. The game's text
+// stays (switched off) under `display`, which shows the same count as m:ss.
+engine::Text& clockOver(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
+                        float fontSize, engine::HAlign align, game::LevelManager& mission,
+                        engine::Ref<engine::Text>& gameText) {
+  engine::Text& display =
+      ui.text(parent, {.name = name, .layout = layout, .text = "0:00", .fontSize = fontSize, .hAlign = align});
+  engine::Text& seconds = ui.text(display.gameObject(), {.name = "Seconds", .layout = UiLayout::fill(), .text = "0"});
+  seconds.gameObject().setActive(false);
+  gameText = seconds;
+  const engine::Ref<game::LevelManager> owner(mission);
+  display.gameObject().addComponent<engine::TextBinding>().source = [owner] {
+    const game::LevelManager* m = owner.get();
+    return engine::minutesSeconds(m != nullptr ? m->Timer : 0);
+  };
+  return display;
+}
+
+}  // namespace
+
+// Where things sit, on the 1280 x 720 reference canvas (it only ever grows): the ad banner takes the top
+// 100 units between x 320 and the width - 320, so the HUD keeps to the top corners, the sides and the bottom;
+// the touch controls, when shown, take the bottom-left corner (the stick), the bottom-right (fire and the rest),
+// and a row below the top-right corner, so the HUD's bottom readouts sit in the middle. The end panels are a box
+// in the middle with their results in a row above it and the rate-us prompt in a strip below it.
 // The hierarchy order is the drawing order: the end backdrop lies under the end panels.
 MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::LevelManager& mission,
                          game::ReviveAdController& revive) {
+  using engine::HAlign;
   using ui_path::leafName;
-  const UiLayout kEndBox = centred({0, 40}, {760, 520});
+  const UiLayout kEndBox = centred({0, 40}, {720, 380});
   engine::GameObject& panels = ui.panel(canvas, {.name = leafName(ui_path::kPanels)});
   engine::GameObject& backdrop = ui.panel(
       panels, {.name = leafName(ui_path::kEndBackdrop), .background = kShade, .active = false, .freesPointer = true});
@@ -50,17 +91,33 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   for (engine::GameObject* p : {&pause, &failed, &completed, &playPanel, &backdrop, &overlay, &controls})
     mission.LevelPanels.emplace_back(*p);
 
-  // 4: under the end panels: the match time and the kills.
-  mission.TotalTime = ui.text(
-      backdrop,
-      {.name = "Time", .layout = UiLayout::at(Anchor::Top, {-120, 24}, {220, 44}), .text = "0", .fontSize = 32});
+  // 4: under the end panels, in a row just above their box: the match time and the kills.
+  caption(ui, backdrop, "TimeLabel", centred({-170, -185}, {90, 44}), "TIME", HAlign::Right);
+  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, HAlign::Left, mission, mission.TotalTime);
+  caption(ui, backdrop, "KillsLabel", centred({70, -185}, {90, 44}), "KILLS", HAlign::Right);
   mission.Killed2 = ui.text(
       backdrop,
-      {.name = "Kills", .layout = UiLayout::at(Anchor::Top, {120, 24}, {220, 44}), .text = "0", .fontSize = 32});
+      {.name = "Kills", .layout = centred({160, -185}, {80, 44}), .text = "0", .fontSize = 32, .hAlign = HAlign::Left});
 
-  // 3: health bar, timer, kills, ammunition, the briefing; the low-health sound.
+  // 3: health, kills and the clock in the top-left corner; the ammunition at the bottom in the middle; the
+  // briefing below the banner; the low-health sound.
+  // Dark plates under the readouts keep them legible over a bright sky; drawn first, they cover nothing.
+  ui.image(playPanel, {.name = "StatsPlate",
+                       .layout = UiLayout::at(Anchor::TopLeft, {8, 8}, {284, 140}),
+                       .color = kPlate,
+                       .raycastTarget = false});
+  ui.image(playPanel, {.name = "AmmoPlate",
+                       .layout = UiLayout::at(Anchor::Bottom, {-25, -8}, {330, 82}),
+                       .color = kPlate,
+                       .raycastTarget = false});
+  caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
+  engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
+                                         .layout = UiLayout::at(Anchor::TopLeft, {64, 14}, {80, 32}),
+                                         .text = "100",
+                                         .fontSize = 28,
+                                         .hAlign = HAlign::Left});
   engine::Slider& health = ui.slider(playPanel, {.name = "Health",
-                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 20}, {280, 24}),
+                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 50}, {260, 16}),
                                                  .minValue = 0,
                                                  .maxValue = 100,
                                                  .value = 100,
@@ -68,90 +125,140 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   health.fillColor = kDanger;
   health.showHandle = false;
   mission.Health = health;
-  mission.TimerText =
-      ui.text(playPanel,
-              {.name = "Timer", .layout = UiLayout::at(Anchor::Top, {0, 108}, {200, 44}), .text = "0", .fontSize = 34});
+  const engine::Ref<engine::Slider> bar(health);
+  hp.gameObject().addComponent<engine::TextBinding>().source = [bar] {
+    const engine::Slider* s = bar.get();
+    return std::to_string(s != nullptr ? static_cast<int>(std::ceil(std::max(s->value(), 0.0f))) : 0);
+  };
+  caption(ui, playPanel, "KillsLabel", UiLayout::at(Anchor::TopLeft, {20, 76}, {70, 32}), "KILLS");
   mission.Killed = ui.text(playPanel, {.name = "Kills",
-                                       .layout = UiLayout::at(Anchor::TopLeft, {20, 54}, {200, 36}),
+                                       .layout = UiLayout::at(Anchor::TopLeft, {90, 74}, {40, 34}),
                                        .text = "0",
-                                       .hAlign = engine::HAlign::Left});
+                                       .fontSize = 28,
+                                       .hAlign = HAlign::Right});
+  // The kills the match needs: those made plus those still to make.
+  engine::Text& needed = ui.text(playPanel, {.name = "KillsNeeded",
+                                             .layout = UiLayout::at(Anchor::TopLeft, {140, 74}, {70, 34}),
+                                             .text = "/ 0",
+                                             .fontSize = 28,
+                                             .hAlign = HAlign::Left});
+  const engine::Ref<game::LevelManager> owner(mission);
+  needed.gameObject().addComponent<engine::TextBinding>().source = [owner] {
+    const game::LevelManager* m = owner.get();
+    if (m == nullptr) return std::string("/ 0");
+    const int level = game::LevelManager::m_CurrentSelectedLevel;
+    const int left = level >= 0 && level < static_cast<int>(m->m_levels.size())
+                         ? std::max(m->m_levels[static_cast<size_t>(level)].No_of_Enemies, 0)
+                         : 0;
+    return "/ " + std::to_string(m->m_killed + left);
+  };
+  caption(ui, playPanel, "TimeLabel", UiLayout::at(Anchor::TopLeft, {20, 110}, {70, 32}), "TIME");
+  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, HAlign::Left, mission,
+            mission.TimerText);
+  caption(ui, playPanel, "AmmoLabel", UiLayout::at(Anchor::Bottom, {60, -62}, {140, 24}), "AMMO", HAlign::Right);
   mission.bulletTxt = ui.text(playPanel, {.name = "Bullets",
-                                          .layout = UiLayout::at(Anchor::BottomRight, {-20, -20}, {220, 44}),
+                                          .layout = UiLayout::at(Anchor::Bottom, {60, -20}, {140, 40}),
                                           .text = "",
                                           .fontSize = 32,
-                                          .hAlign = engine::HAlign::Right});
+                                          .hAlign = HAlign::Right});
   engine::GameObject& statement = ui.panel(
       playPanel,
-      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 160}, {900, 110}), .background = kShade});
+      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 240}, {640, 100}), .background = kShade});
   mission.MissionStatement = statement;
-  mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(12), .fontSize = 26});
+  mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(12), .fontSize = 24});
   panelSound(playPanel, "low-health");
 
   // 5: the crosshair; the hurt sound.
   ui.text(overlay, {.name = "Crosshair", .layout = centred({0, 0}, {40, 40}), .text = "+", .fontSize = 32});
   panelSound(overlay, "hurt");
 
-  // 6: pause and free coins; the shop adds its own controls here.
+  // 6: pause and free coins in the top-right corner, under which the shop adds its cash.
   ui.button(controls,
             {.name = leafName(ui_path::kPauseBtn),
-             .layout = UiLayout::at(Anchor::TopRight, {-20, 20}, {90, 60}),
+             .layout = UiLayout::at(Anchor::TopRight, {-16, 14}, {64, 56}),
              .label = "II"},
             mission, "PausedBtnFun");
   ui.button(controls,
             {.name = leafName(ui_path::kFreeCoinsBtn),
-             .layout = UiLayout::at(Anchor::TopRight, {-130, 20}, {200, 60}),
+             .layout = UiLayout::at(Anchor::TopRight, {-90, 14}, {190, 56}),
              .label = "FREE COINS",
              .color = kAccent,
              .fontSize = 20},
             mission, "FreeCoinsAdBtnFun");
 
   // 0: pause.
-  ui.text(pause, {.name = "Title", .layout = centred({0, -200}, {600, 60}), .text = "PAUSED", .fontSize = 44});
-  ui.button(pause, {.name = "ResumeBtn", .layout = centred({0, -80}, {320, 64}), .label = "RESUME"}, mission,
+  ui.text(pause, {.name = "Title", .layout = centred({0, -140}, {600, 60}), .text = "PAUSED", .fontSize = 44});
+  ui.button(pause, {.name = "ResumeBtn", .layout = centred({-150, -50}, {260, 60}), .label = "RESUME"}, mission,
             "PausedBtnFun");
-  ui.button(pause, {.name = "RetryBtn", .layout = centred({0, 4}, {320, 64}), .label = "RETRY"}, mission,
+  ui.button(pause, {.name = "RetryBtn", .layout = centred({150, -50}, {260, 60}), .label = "RETRY"}, mission,
             "ReloadBtnFun");
-  ui.button(pause, {.name = "HomeBtn", .layout = centred({0, 88}, {320, 64}), .label = "HOME"}, mission, "HomeBtnFun");
+  ui.button(pause, {.name = "HomeBtn", .layout = centred({0, 30}, {260, 60}), .label = "HOME"}, mission, "HomeBtnFun");
   ui.button(pause,
-            {.name = "PrivacyBtn", .layout = centred({0, 190}, {320, 50}), .label = "PRIVACY POLICY", .fontSize = 20},
+            {.name = "PrivacyBtn", .layout = centred({0, 130}, {300, 48}), .label = "PRIVACY POLICY", .fontSize = 20},
             mission, "privacyPolicy");
 
   // 1: failed.
   ui.text(failed, {.name = "Title",
-                   .layout = centred({0, -220}, {600, 60}),
+                   .layout = centred({0, -110}, {600, 60}),
                    .text = "MISSION FAILED",
                    .fontSize = 44,
                    .color = kDanger});
-  ui.button(failed, {.name = "RetryBtn", .layout = centred({-180, 150}, {300, 64}), .label = "RETRY"}, mission,
+  ui.button(failed, {.name = "RetryBtn", .layout = centred({-150, 90}, {260, 64}), .label = "RETRY"}, mission,
             "ReloadBtnFun");
-  ui.button(failed, {.name = "HomeBtn", .layout = centred({180, 150}, {300, 64}), .label = "HOME"}, mission,
+  ui.button(failed, {.name = "HomeBtn", .layout = centred({150, 90}, {260, 64}), .label = "HOME"}, mission,
             "HomeBtnFun");
 
-  // 2: completed.
+  // 2: completed: the title, the cash the player now has, and the ways on, all inside the box.
   ui.text(completed,
-          {.name = "Title", .layout = centred({0, -220}, {600, 60}), .text = "MISSION COMPLETE", .fontSize = 44});
-  mission.TotalCash =
-      ui.text(completed,
-              {.name = "Cash", .layout = centred({0, 40}, {400, 50}), .text = "0", .fontSize = 36, .color = kAccent});
+          {.name = "Title", .layout = centred({0, -120}, {600, 60}), .text = "MISSION COMPLETE", .fontSize = 44});
+  caption(ui, completed, "CashLabel", centred({-110, -30}, {160, 44}), "TOTAL CASH", HAlign::Right);
+  mission.TotalCash = ui.text(completed, {.name = "Cash",
+                                          .layout = centred({60, -30}, {160, 50}),
+                                          .text = "0",
+                                          .fontSize = 36,
+                                          .color = kAccent,
+                                          .hAlign = HAlign::Left});
   ui.button(completed,
-            {.name = "NextBtn", .layout = centred({-330, 150}, {300, 64}), .label = "NEXT", .color = kAccent}, mission,
+            {.name = "NextBtn", .layout = centred({-226, 100}, {210, 64}), .label = "NEXT", .color = kAccent}, mission,
             "NextBtnFun");
-  ui.button(completed, {.name = "RetryBtn", .layout = centred({0, 150}, {300, 64}), .label = "RETRY"}, mission,
+  ui.button(completed, {.name = "RetryBtn", .layout = centred({0, 100}, {210, 64}), .label = "RETRY"}, mission,
             "ReloadBtnFun");
-  ui.button(completed, {.name = "HomeBtn", .layout = centred({330, 150}, {300, 64}), .label = "HOME"}, mission,
+  ui.button(completed, {.name = "HomeBtn", .layout = centred({226, 100}, {210, 64}), .label = "HOME"}, mission,
             "HomeBtnFun");
 
-  // Pop-ups above the panels.
-  const Popup rate = popup(ui, canvas, ui_path::kRateUs, "ENJOYING QUORVANE?", "Rate us on the store.");
-  auto& closer = rate.shade.addComponent<game::CloseIT>();
-  ui.button(rate.box,
-            {.name = "RateBtn", .layout = centred({-150, 100}, {260, 64}), .label = "RATE US", .color = kAccent},
+  // The rate-us prompt: a strip below the end box, over no result and dimming nothing, so the player can still
+  // read the results and press NEXT while it shows.
+  engine::GameObject& rate =
+      ui.panel(canvas, {.name = leafName(ui_path::kRateUs), .active = false, .freesPointer = true});
+  engine::GameObject& strip = ui.panel(
+      rate, {.name = ui_path::kPopupBoxName, .layout = centred({0, 292}, {720, 84}), .background = kPanelColor});
+  ui.text(strip, {.name = "Title",
+                  .layout = UiLayout::at(Anchor::Left, {24, -14}, {330, 34}),
+                  .text = "ENJOYING QUORVANE?",
+                  .fontSize = 26,
+                  .hAlign = HAlign::Left});
+  ui.text(strip, {.name = "Text",
+                  .layout = UiLayout::at(Anchor::Left, {24, 18}, {330, 28}),
+                  .text = "Rate us on the store.",
+                  .fontSize = 20,
+                  .color = kLabel,
+                  .hAlign = HAlign::Left});
+  auto& closer = rate.addComponent<game::CloseIT>();
+  ui.button(strip,
+            {.name = "RateBtn",
+             .layout = UiLayout::at(Anchor::Right, {-186, 0}, {160, 56}),
+             .label = "RATE US",
+             .color = kAccent,
+             .fontSize = 22},
             mission, "RateUs");
-  engine::Button& close =
-      ui.button(rate.box, {.name = "CloseBtn", .layout = centred({150, 100}, {260, 64}), .label = "LATER"}, mission,
-                "ratePanelClose");
+  engine::Button& close = ui.button(strip,
+                                    {.name = "CloseBtn",
+                                     .layout = UiLayout::at(Anchor::Right, {-16, 0}, {160, 56}),
+                                     .label = "LATER",
+                                     .fontSize = 22},
+                                    mission, "ratePanelClose");
   ui.bindClick(close, closer, "Close");
-  mission.RateUsPanel = rate.shade;
+  mission.RateUsPanel = rate;
 
   const Popup offer = popup(ui, canvas, ui_path::kRevivePanel, "YOU DIED", "Watch a video to fight on.");
   ui.button(offer.box,

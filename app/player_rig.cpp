@@ -2,9 +2,12 @@
 #include "app/player_rig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/sound_cues.h"
+#include "game/flow/controls_menu.h"
+#include "game/progress/prefs_keys.h"
 #include "game/world/camera/camera_control.h"
 #include "platform/art/humanoid.h"
 #include "platform/engine/anim/animator.h"
@@ -15,6 +18,7 @@
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/settings/settings.h"
+#include "platform/engine/store/prefs.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/gun_def.h"
 #include "platform/kit/kit_camera_anims.h"
@@ -35,6 +39,14 @@
 
 namespace app {
 namespace {}  // namespace
+
+float lookSensitivity(float slider) {
+  // The menu's slider runs 0..10 with 5 in the middle (a stored 0 reads as never set); the middle is the look's
+  // own default of 2 degrees per unit, and the ends a fifth of it and twice it.
+  constexpr float kDefault = 2.0f;
+  if (!(slider > 0.0f) || !std::isfinite(slider)) return kDefault;
+  return kDefault * std::clamp(slider, 0.5f, 10.0f) / 5.0f;
+}
 
 std::vector<int32_t> gunHolderPositions(const std::vector<kit::GunDef>& guns) {
   std::vector<const kit::GunDef*> sold;
@@ -58,6 +70,9 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
   body.tag = "Player";
   body.transform().setLocalPosition({0.0f, 1.05f, 0.0f});
   auto& input = body.addComponent<kit::KitInput>();
+  // What the player chose in the menu's settings.
+  game::applyStoredBindings(input.bindings);
+  input.invertY = engine::Prefs::getInt(game::keys::kInvertY) == 1;
   body.addComponent<kit::KitPlayerMotor>();
   auto& player = body.addComponent<kit::KitPlayer>();
   body.addComponent<kit::KitSights>();
@@ -91,7 +106,9 @@ PlayerRig buildPlayer(engine::Scene& scene, const std::vector<kit::GunDef>& guns
 
   engine::GameObject& pivot = scene.createObject("CameraPivot", &body);
   pivot.transform().setLocalPosition({0.0f, 0.7f, 0.0f});
-  pivot.addComponent<kit::KitMouseLook>().input = input;
+  auto& mouseLook = pivot.addComponent<kit::KitMouseLook>();
+  mouseLook.input = input;
+  mouseLook.sensitivity = lookSensitivity(engine::Prefs::getFloat(game::keys::kSensitivity));
   pivot.addComponent<kit::KitCameraAnims>();
 
   engine::GameObject& camera = scene.createObject("Main Camera", &pivot);

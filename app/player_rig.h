@@ -27,10 +27,14 @@ struct PlayerRig {
   kit::KitCombatEffects* effects = nullptr;  // tracers, impacts and the combat markers
 };
 
+// Degrees per unit of the look axes for the menu's sensitivity slider value (0..10, 5 the middle; 0 = never set).
+float lookSensitivity(float slider);
+
 // The holder positions of the menu's guns 0.., in shop order, as the gun set takes them.
 std::vector<int32_t> gunHolderPositions(const std::vector<kit::GunDef>& guns);
 
-// Player (the container, switched on by the mission controller at the level's start point)
+// Player (the container, switched on by the mission controller at the level's start point). The player's key
+// bindings, inverted look and sensitivity come from the saved progress (the menu's settings).
 //   FPSPlayer (the body: KitPlayer, KitPlayerMotor, KitInput, KitSights; tag "Player", the player layer)
 //     CameraPivot (KitMouseLook, KitCameraAnims)
 //       Main Camera (Camera, AudioListener, Animator, CameraControl; tag "MainCamera")

@@ -21,33 +21,56 @@ game::BulletShop& ammunitionShop(engine::Scene& scene) {
 }
 
 void buildShopControls(engine::UiBuilder& ui, engine::GameObject& controls, game::BulletShop& shop) {
+  using engine::HAlign;
+  constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
+  // The cash under the pause and free-coins buttons in the top-right corner, clear of the banner.
+  ui.image(controls, {.name = "CashPlate",
+                      .layout = UiLayout::at(Anchor::TopRight, {-8, 72}, {236, 40}),
+                      .color = {0.0f, 0.0f, 0.0f, 0.4f},
+                      .raycastTarget = false});
+  ui.text(controls, {.name = "CashLabel",
+                     .layout = UiLayout::at(Anchor::TopRight, {-140, 76}, {80, 32}),
+                     .text = "CASH",
+                     .fontSize = 18,
+                     .color = kLabel,
+                     .hAlign = HAlign::Right});
   shop.totalCashText = ui.text(controls, {.name = "Cash",
-                                          .layout = UiLayout::at(Anchor::TopRight, {-340, 20}, {160, 60}),
+                                          .layout = UiLayout::at(Anchor::TopRight, {-16, 74}, {120, 34}),
                                           .text = "0",
+                                          .fontSize = 28,
                                           .color = kAccent,
-                                          .hAlign = engine::HAlign::Right});
+                                          .hAlign = HAlign::Right});
   engine::Text& spent = ui.text(controls, {.name = "CashSpent",
-                                           .layout = UiLayout::at(Anchor::TopRight, {-340, 80}, {160, 40}),
+                                           .layout = UiLayout::at(Anchor::TopRight, {-16, 110}, {120, 28}),
                                            .text = "-100",
                                            .color = kDanger,
-                                           .hAlign = engine::HAlign::Right});
+                                           .hAlign = HAlign::Right});
   spent.gameObject().setActive(false);
   shop.totalCashTextAni = spent;
+  // The grenades beside the ammunition at the bottom in the middle (the corners are the touch controls'), and
+  // the paid reload above the ammunition when the gun runs dry.
   engine::Button& reload = ui.button(controls,
                                      {.name = ui_path::leafName(ui_path::kShopReloadBtn),
-                                      .layout = UiLayout::at(Anchor::BottomRight, {-20, -80}, {220, 60}),
-                                      .label = "RELOAD 100"},
+                                      .layout = UiLayout::at(Anchor::Bottom, {40, -96}, {180, 48}),
+                                      .label = "RELOAD 100",
+                                      .fontSize = 20},
                                      shop, "reloadThroughCashFun");
   reload.gameObject().setActive(false);
   shop.reloadButton = reload.gameObject();
+  ui.text(controls, {.name = "GrenadesLabel",
+                     .layout = UiLayout::at(Anchor::Bottom, {-110, -62}, {140, 24}),
+                     .text = "GRENADES",
+                     .fontSize = 18,
+                     .color = kLabel,
+                     .hAlign = HAlign::Left});
   shop.gernadeText = ui.text(controls, {.name = "Grenades",
-                                        .layout = UiLayout::at(Anchor::BottomLeft, {20, -20}, {160, 50}),
+                                        .layout = UiLayout::at(Anchor::Bottom, {-110, -20}, {140, 40}),
                                         .text = "3",
-                                        .fontSize = 30,
-                                        .hAlign = engine::HAlign::Left});
+                                        .fontSize = 32,
+                                        .hAlign = HAlign::Left});
   engine::Image& grenadeAnim = ui.image(
       controls,
-      {.name = "GrenadeAnim", .layout = UiLayout::at(Anchor::BottomLeft, {20, -74}, {160, 8}), .color = kAccent});
+      {.name = "GrenadeAnim", .layout = UiLayout::at(Anchor::Bottom, {-110, -10}, {140, 6}), .color = kAccent});
   grenadeAnim.gameObject().setActive(false);
   shop.gernadeAnim = grenadeAnim.gameObject();
 }

@@ -70,7 +70,9 @@ const engine::MethodTable& MainMenuManager::staticMethods() {
           .method("GunVideoBtnFun", &MainMenuManager::GunVideoBtnFun)
           .method("AudioListenerValue", &MainMenuManager::AudioListenerValue)
           .method("SensListenerValue", &MainMenuManager::SensListenerValue)
-          .method("RateUsFun", &MainMenuManager::RateUsFun);
+          .method("RateUsFun", &MainMenuManager::RateUsFun)
+          .method("BackKeyFun", &MainMenuManager::BackKeyFun)
+          .method("QuitCancelled", &MainMenuManager::QuitCancelled);
   return t;
 }
 
@@ -113,7 +115,32 @@ void MainMenuManager::start() {
   GunChoosed = -1;
 }
 
-void MainMenuManager::update() { TotalText->text = cashText(); }
+void MainMenuManager::update() {
+  TotalText->text = cashText();
+  if (world().input().getKeyUp(engine::keys::kEscape)) BackKeyFun();
+}
+
+void MainMenuManager::BackKeyFun() {
+  if (!requireRefs("BackKeyFun", {{"QuitPanel", QuitPanel}})) return;
+  if (LoadingScreen && LoadingScreen->activeInHierarchy()) return;
+  if (QuitPanel->activeInHierarchy()) {
+    QuitPanel->setActive(false);
+    QuitCancelled();
+    return;
+  }
+  if (m_currentPanel == kHomePanel) {
+    m_panelBeforeQuit = kHomePanel;
+    QuitPanel->setActive(true);
+    return;
+  }
+  BackBtnFun();
+}
+
+void MainMenuManager::QuitCancelled() {
+  if (m_currentPanel == m_panelBeforeQuit) return;
+  ChangeToSpecific(m_panelBeforeQuit);
+  setBarsImage(m_panelBeforeQuit != kHomePanel);
+}
 
 void MainMenuManager::ChangeToSpecific(int n) {
   if (n < 0 || n >= static_cast<int>(Panels.size())) {
@@ -158,9 +185,11 @@ void MainMenuManager::MissionBtnFun() {
     if (k <= Prefs::getInt(keys::kLevelUnlocked) && isMissionAvailable(k)) {
       if (engine::Button* b = item(missionButtons, k, "missionButtons")) b->interactable = true;
       if (engine::GameObject* label = item(missionNumberText, k, "missionNumberText")) label->setActive(true);
+      showLock(k, false);
       engine::log("Enter IF LevelUnlocked Show");
     } else {
       if (engine::GameObject* label = item(missionNumberText, k, "missionNumberText")) label->setActive(false);
+      showLock(k, true);
       engine::log("Enter ELSE LevelUnlocked Show");
     }
   }
@@ -201,7 +230,10 @@ void MainMenuManager::NextButtonFun() {
 
 void MainMenuManager::BackBtnFun() {
   if (!requireRefs("BackBtnFun", {{"QuitPanel", QuitPanel}, {"Bars", Bars}})) return;
-  if (m_currentPanel == kHomePanel) QuitPanel->setActive(true);
+  if (m_currentPanel == kHomePanel) {
+    m_panelBeforeQuit = kHomePanel;
+    QuitPanel->setActive(true);
+  }
   if (m_currentPanel == kHomePanel || m_currentPanel == kModePanel) {
     ChangeToSpecific(kMissionPanel);
     setBarsImage(true);
@@ -297,6 +329,11 @@ void MainMenuManager::LoadSurvivalFun() {
 void MainMenuManager::loadGameplay() {
   LoadingScreen->setActive(true);
   world().scenes().loadAsync(kGameplayScene);
+}
+
+void MainMenuManager::showLock(int k, bool locked) {
+  if (k < 0 || k >= static_cast<int>(missionLockIcons.size())) return;
+  if (engine::GameObject* lock = missionLockIcons[static_cast<size_t>(k)].get()) lock->setActive(locked);
 }
 
 void MainMenuManager::setBarsImage(bool on) {

@@ -52,6 +52,8 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   engine::Ref<engine::GameObject> rewaedVIdeoButton;               // optional: gun 2 for a rewarded video
   std::vector<engine::Ref<engine::Button>> missionButtons;         // 0..19
   std::vector<engine::Ref<engine::GameObject>> missionNumberText;  // 0..19
+  // Optional, ours: a lock shown on mission k's button exactly while its number is hidden.
+  std::vector<engine::Ref<engine::GameObject>> missionLockIcons;
   // Which missions can be played (shipped and passing the content check), by index; empty: all of them. An
   // unavailable mission stays locked however far the player has unlocked.
   std::vector<bool> missionAvailable;
@@ -59,9 +61,10 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
 
   // --- State ---
   int m_currentPanel = 0;
-  int ModeChoosed = 0;     // 0 none, 1 missions, 2 survival; reset by every panel change
-  int MissionSelect = -1;  // mission remembered by a mission button
-  int GunChoosed = -1;     // gun clicked in the shop
+  int ModeChoosed = 0;        // 0 none, 1 missions, 2 survival; reset by every panel change
+  int MissionSelect = -1;     // mission remembered by a mission button
+  int GunChoosed = -1;        // gun clicked in the shop
+  int m_panelBeforeQuit = 0;  // ours: the panel the quit confirmation was opened from
 
   // The menu controller of the running menu scene; empty once its scene is gone.
   static engine::Ref<MainMenuManager> instance;
@@ -91,6 +94,12 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   void AudioListenerValue();
   void SensListenerValue();
   void RateUsFun();
+  // Ours. The back key (Escape): closes the quit confirmation as "No" does; on the home panel opens it;
+  // elsewhere goes back one panel as the Back button does. Nothing while the loading screen shows.
+  void BackKeyFun();
+  // Ours, beside QuitPanel.NotQuitApp on the confirmation's "No": returns to the panel it was opened from
+  // (Back on the home panel also switches the panels to the mission list underneath).
+  void QuitCancelled();
 
  protected:
   void start() override;
@@ -100,6 +109,7 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   void LoadSurvivalFun();
   void loadGameplay();
   void setBarsImage(bool on);
+  void showLock(int k, bool locked);
 };
 
 // The store page address: `storeUrl` with its query key `id` set to `appId` (URL-encoded),

@@ -29,10 +29,20 @@ inline constexpr std::string_view kSysString = "sysString";
 // scene: 0 (absent) or 1 = mission, 2 = survival.
 inline constexpr std::string_view kGameMode = "GameMode";
 
+// int, ours: 1 = moving the mouse (or the look pad) up looks down. Absent or 0 = not inverted.
+inline constexpr std::string_view kInvertY = "InvertY";
+// text, ours: the graphics quality the player chose in the settings: "low", "medium" or "high"; absent =
+// the settings file's graphics.quality.
+inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";
+
 inline constexpr int kModeMission = 1;
 inline constexpr int kModeSurvival = 2;
 
 // int: 1 = gun `index` is owned. "Gun" followed by the index in decimal, no leading zeros.
 inline std::string gunKey(int index) { return "Gun" + std::to_string(index); }
+
+// text, ours: the key the player bound to an action of the controls menu ("Key" followed by the action's
+// name: "KeyFire" = "F"), an engine key name; absent or empty = the action's default key.
+inline std::string bindingKey(std::string_view action) { return "Key" + std::string(action); }
 
 }  // namespace game::keys

@@ -26,7 +26,7 @@ InputCommands KitInput::readDevices() const {
   if (axisX != 0.0f) c.moveX = axisX;
   if (axisY != 0.0f) c.moveY = axisY;
   c.lookX = in.getAxis(bindings.lookX);
-  c.lookY = in.getAxis(bindings.lookY);
+  c.lookY = in.getAxis(bindings.lookY) * (invertY ? -1.0f : 1.0f);
   c.scroll = in.getAxis(bindings.scroll);
   c.fire = in.getKey(bindings.fire);
   c.zoom = in.getKey(bindings.zoom);

@@ -56,6 +56,7 @@ class KitInput : public engine::Component {
   KeyBindings bindings;
   InputCommands script;      // read when source is Script
   bool inputEnabled = true;  // false: everything reads as released and zero (menus, death)
+  bool invertY = false;      // devices only: moving the look axis up looks down
 
   // --- this frame's state (held flags, press edges, axes) ---
   float moveX = 0.0f, moveY = 0.0f, lookX = 0.0f, lookY = 0.0f, scrollWheel = 0.0f;

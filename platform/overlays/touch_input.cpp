@@ -233,6 +233,7 @@ int TouchInput::controlAt(glm::vec2 p) const {
 // ---------------------------------------------------------------- frame
 
 void TouchInput::frame() {
+  if (follows_) applyVisibility();
   if (def_.mouseAsTouch) feedMouse();
   const glm::vec2 stick = stickValue();
   const bool pushed = stick != glm::vec2(0.0f);
@@ -320,7 +321,7 @@ void TouchInput::refreshLooks() {
     if (const float len = glm::length(knobOffset); len > radius) knobOffset *= radius / len;
   }
   base->layout.position = baseOffset;
-  knob->layout.position = baseOffset + knobOffset;
+  knob->layout.position = knobOffset;
 }
 
 // ---------------------------------------------------------------- reading
@@ -328,8 +329,24 @@ void TouchInput::refreshLooks() {
 bool TouchInput::visible() const { return canvas_ && canvas_->enabled() && isActiveAndEnabled(); }
 
 void TouchInput::setVisible(bool visible) {
-  if (!visible) releaseAll();
-  if (engine::Canvas* c = canvas_.get()) c->setEnabled(visible);
+  wanted_ = visible;
+  applyVisibility();
+}
+
+void TouchInput::showOnlyWhile(engine::GameObject* object) {
+  shownWith_ = object;
+  follows_ = object != nullptr;
+  applyVisibility();
+}
+
+void TouchInput::applyVisibility() {
+  // A followed object that is gone counts as hidden.
+  const engine::GameObject* with = shownWith_.get();
+  const bool show = wanted_ && (!follows_ || (with != nullptr && with->activeInHierarchy()));
+  engine::Canvas* c = canvas_.get();
+  if (c == nullptr || c->enabled() == show) return;
+  if (!show) releaseAll();
+  c->setEnabled(show);
 }
 
 glm::vec2 TouchInput::stickValue() const {
@@ -407,8 +424,10 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
     engine::Image& base = b.image(zone, {.name = "Base", .layout = centred({diameter, diameter}), .color = def.color});
     if (engine::Status s = base.setPixels(kFacePixels, kFacePixels, discPixels(kFacePixels, 0.08f, 0.25f)); !s)
       engine::logError("TouchInput stick base: " + s.message);
-    engine::Image& knob = b.image(
-        zone, {.name = "Knob", .layout = centred({def.stick.knobSize, def.stick.knobSize}), .color = def.color});
+    // The knob lies on its base, which it moves over: one control, not two covering each other.
+    engine::Image& knob =
+        b.image(base.gameObject(),
+                {.name = "Knob", .layout = centred({def.stick.knobSize, def.stick.knobSize}), .color = def.color});
     if (engine::Status s = knob.setPixels(kFacePixels, kFacePixels, disc); !s)
       engine::logError("TouchInput stick knob: " + s.message);
     t.stickBase_ = base.gameObject().getComponent<engine::UiRect>();
@@ -438,6 +457,7 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
     label(face.gameObject(), bd.label);
     add(TouchInput::Kind::Button, bd.name, face.gameObject(), &face, true, static_cast<int>(i));
   }
+  t.wanted_ = def.visible;
   if (!def.visible) t.canvas_->setEnabled(false);
   return t;
 }

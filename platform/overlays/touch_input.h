@@ -58,6 +58,9 @@ class TouchInput final : public engine::Component {
   void setVisible(bool visible);
   void showControls() { setVisible(true); }
   void hideControls() { setVisible(false); }
+  // While `object` is not active in the hierarchy the controls are hidden whatever setVisible said (a match's
+  // play controls: none over a pause or end panel); they come back with it. nullptr ends the rule.
+  void showOnlyWhile(engine::GameObject* object);
 
   // --- Reading ---
   // The stick now: -1..1 on each axis, up and right positive, 0 inside the dead zone or when free.
@@ -83,6 +86,7 @@ class TouchInput final : public engine::Component {
   void onDisable() override;
 
  private:
+  void applyVisibility();
   friend TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def);
 
   enum class Kind { Stick, LookPad, Zoom, Button };
@@ -129,6 +133,9 @@ class TouchInput final : public engine::Component {
 
   TouchInputDef def_;
   engine::Ref<engine::Canvas> canvas_;
+  bool wanted_ = false;  // what setVisible (or the definition) asked for
+  bool follows_ = false;
+  engine::Ref<engine::GameObject> shownWith_;
   std::vector<Control> controls_;  // in drawing order: later ones lie on top
   engine::Ref<engine::UiRect> stickBase_;
   engine::Ref<engine::UiRect> stickKnob_;

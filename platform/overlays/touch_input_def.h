@@ -53,7 +53,7 @@ struct TouchLookPadDef {
 // A vertical strip: sliding up writes positive scroll (zoom in), down negative.
 struct TouchZoomDef {
   bool enabled = true;
-  engine::UiLayout layout{{1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-100.0f, 240.0f}, {70.0f, 130.0f}};
+  engine::UiLayout layout{{1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-33.0f, 200.0f}, {60.0f, 130.0f}};
   // Scroll units per canvas unit slid; 100 units make one wheel unit. Negative values reverse it.
   float unitsPerCanvasUnit = 0.01f;
   std::string axis = "Mouse Scroll Wheel";

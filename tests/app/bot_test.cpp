@@ -110,7 +110,11 @@ void expectMissionZeroWon(const nlohmann::json& r, const std::string& label) {
   EXPECT_EQ((*widget(r, "Canvas/Panels/EndBackdrop/Kills"))["text"], "3");
   // The match clock stopped at completion, well inside the run.
   ASSERT_NE(widget(r, "Canvas/Panels/EndBackdrop/Time"), nullptr);
-  const int matchSeconds = std::stoi((*widget(r, "Canvas/Panels/EndBackdrop/Time"))["text"].get<std::string>());
+  // Shown as m:ss.
+  const std::string shownTime = (*widget(r, "Canvas/Panels/EndBackdrop/Time"))["text"].get<std::string>();
+  ASSERT_NE(shownTime.find(':'), std::string::npos) << shownTime;
+  const int matchSeconds =
+      std::stoi(shownTime.substr(0, shownTime.find(':'))) * 60 + std::stoi(shownTime.substr(shownTime.find(':') + 1));
   EXPECT_GT(matchSeconds, 3);
   EXPECT_LT(matchSeconds, 60);
   EXPECT_EQ(widget(r, "Canvas/Panels/Failed"), nullptr);

@@ -3,6 +3,7 @@
 // picked up, a death refused and retried, the survival key falling back to a mission.
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/text_binding.h"
 #include "tests/support/run_quorvane.h"
 
 #include <array>
@@ -78,7 +79,7 @@ TEST(MissionCli, AHeadlessMissionRunShowsTheMatchRunning) {
   ASSERT_NE(timer, nullptr);
   const int seconds = static_cast<int>(std::floor(r["time"].get<double>() - 1.0 / 60.0 + 1e-9));
   EXPECT_GE(seconds, 5);
-  EXPECT_EQ((*timer)["text"], std::to_string(seconds));
+  EXPECT_EQ((*timer)["text"], engine::minutesSeconds(seconds));  // m:ss
   // The briefing has gone (4 s), the chosen gun is in hand (1 s), the controls take presses.
   EXPECT_EQ(widget(r, "Canvas/Panels/Play/MissionStatement"), nullptr);
   ASSERT_NE(widget(r, "Canvas/Panels/Play/Bullets"), nullptr);

@@ -168,7 +168,11 @@ TEST_F(MenuTest, SceneBuildsWithEveryControlBoundAndStartsOnHome) {
   EXPECT_TRUE(shown("Canvas"));
   // The promotion picture gets its tap handler from the network answer, not from the scene.
   for (engine::Button* b : object("Canvas").getComponentsInChildren<engine::Button>(true))
-    EXPECT_EQ(b->onClick.listenerCount(), b->gameObject().name == "Promo" ? 0u : 1u) << b->gameObject().path();
+    // The quit confirmation's "No" also takes the menu back to the panel it was asked from.
+    EXPECT_EQ(b->onClick.listenerCount(), b->gameObject().name == "Promo"   ? 0u
+                                          : b->gameObject().name == "NoBtn" ? 2u
+                                                                            : 1u)
+        << b->gameObject().path();
   for (engine::Slider* s : object("Canvas").getComponentsInChildren<engine::Slider>(true))
     EXPECT_EQ(s->onValueChanged.listenerCount(), 1u) << s->gameObject().path();
 
@@ -286,7 +290,7 @@ TEST_F(MenuTest, GunClickShowsBuyOrSelectPriceAndVideoButton) {
     EXPECT_EQ(shown(kShop + "BuyBtn"), !c.owned);
     EXPECT_EQ(shown(kShop + "SelectBtn"), c.owned);
     EXPECT_EQ(shown(kShop + "VideoBtn"), c.video);
-    EXPECT_EQ(text(kShop + "Price"), c.price);
+    EXPECT_EQ(text(kShop + "BuyBtn/Price"), c.price);
   }
 }
 
@@ -296,7 +300,8 @@ TEST_F(MenuTest, ClickingAnOwnedGunLeavesThePriceText) {
   press(kHome + "WeaponsBtn");
   press(gunBtn(3));
   press(gunBtn(1));
-  EXPECT_EQ(text(kShop + "Price"), "800");
+  EXPECT_EQ(text(kShop + "BuyBtn/Price"), "800");
+  EXPECT_FALSE(shown(kShop + "BuyBtn/Price"));  // it shows only inside BUY, hidden with it for an owned gun
   EXPECT_TRUE(shown(kShop + "SelectBtn"));
 }
 
@@ -565,9 +570,10 @@ TEST_F(MenuTest, MovingASliderShowsStoresAndAppliesItsValue) {
   EXPECT_EQ(text(kSettings + "VolumeText"), "30");
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.3f);
   EXPECT_FLOAT_EQ(Prefs::getFloat(keys::kVolume), 30.0f);
-  ASSERT_TRUE(ui().setSlider(kSettings + "SensSlider", 1.25f).ok);
-  EXPECT_EQ(text(kSettings + "SensText"), "1.25");
-  EXPECT_FLOAT_EQ(Prefs::getFloat(keys::kSensitivity), 1.25f);
+  // The sensitivity moves in tenths, so its value reads short.
+  ASSERT_TRUE(ui().setSlider(kSettings + "SensSlider", 1.0869565f).ok);
+  EXPECT_EQ(text(kSettings + "SensText"), "1.1");
+  EXPECT_FLOAT_EQ(Prefs::getFloat(keys::kSensitivity), 1.1f);
 
   // Down to 0: stored as 0.0, which the next visit reads as absent.
   ASSERT_TRUE(ui().setSlider(kSettings + "VolumeSlider", 0.0f).ok);
@@ -577,7 +583,7 @@ TEST_F(MenuTest, MovingASliderShowsStoresAndAppliesItsValue) {
   EXPECT_FLOAT_EQ(object(kSettings + "VolumeSlider").getComponent<engine::Slider>()->value(), 100.0f);
   EXPECT_EQ(text(kSettings + "VolumeText"), "100");
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);  // untouched
-  EXPECT_EQ(text(kSettings + "SensText"), "1.25");
+  EXPECT_EQ(text(kSettings + "SensText"), "1.1");
 }
 
 TEST_F(MenuTest, RateOpensTheStorePageForTheApplication) {

@@ -46,18 +46,18 @@ TEST_F(TouchTest, ReleasingTheStickReturnsTheAxesAndTheKnobToTheCentre) {
   touch->touchMove(3, centre + glm::vec2(0.0f, -70.0f));
   world.step();
   ASSERT_NEAR(axis("Vertical"), 0.7f, 1e-5f);
-  EXPECT_NEAR(at("Stick/Knob").y, centre.y - 70.0f, 1e-3f);  // the knob follows the finger
+  EXPECT_NEAR(at("Stick/Base/Knob").y, centre.y - 70.0f, 1e-3f);  // the knob follows the finger
 
   touch->touchMove(3, centre + glm::vec2(0.0f, -300.0f));
   world.step();
-  EXPECT_NEAR(at("Stick/Knob").y, centre.y - 100.0f, 1e-3f);  // and stops at the rim
+  EXPECT_NEAR(at("Stick/Base/Knob").y, centre.y - 100.0f, 1e-3f);  // and stops at the rim
 
   touch->touchUp(3);
   world.step();
   EXPECT_EQ(axis("Vertical"), 0.0f);
   EXPECT_EQ(axis("Horizontal"), 0.0f);
   EXPECT_FALSE(touch->isHeld("Stick"));
-  EXPECT_EQ(at("Stick/Knob"), centre);
+  EXPECT_EQ(at("Stick/Base/Knob"), centre);
   world.runFrames(3);
   EXPECT_EQ(axis("Vertical"), 0.0f);  // stays at rest
 }

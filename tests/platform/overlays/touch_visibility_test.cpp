@@ -67,7 +67,7 @@ TEST_F(TouchTest, TheControlsDrawThroughTheUiDrawList) {
   for (const char* name : {"Fire", "Jump", "Camera", "Zoom"})
     EXPECT_GT(commandsOf(list, *touch->control(name)), 0u) << name;
   engine::GameObject* knob =
-      touch->transform().find("Stick/Knob") ? &touch->transform().find("Stick/Knob")->gameObject() : nullptr;
+      touch->transform().find("Stick/Base/Knob") ? &touch->transform().find("Stick/Base/Knob")->gameObject() : nullptr;
   ASSERT_NE(knob, nullptr);
   auto knobRect = [&]() -> engine::Rect {
     for (const engine::DrawCommand& c : ui.drawList().commands)

@@ -1,0 +1,20 @@
+// The game's own pictures for the UI, drawn in code: the logo and the mission lock.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace app::ui_art {
+
+// Square RGBA images, `size` pixels a side, made once per process and shared.
+struct Picture {
+  int size = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// The Quorvane emblem: a sight ring broken by a "Q" tail, cross hairs, on a dark disc with an amber rim.
+const Picture& logo();
+// A padlock, light grey on transparent.
+const Picture& lock();
+
+}  // namespace app::ui_art
