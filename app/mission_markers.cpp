@@ -19,7 +19,8 @@ void addMissionMarkers(engine::Scene& scene, engine::UiBuilder& ui, engine::Game
   engine::GameObject& canvas = ui.canvas({.name = "MapCanvas", .sortOrder = -1});
   engine::GameObject& map =
       ui.panel(canvas, {.name = "Map",
-                        .layout = engine::UiLayout::at(engine::Anchor::TopLeft, {20, 100}, {160, 160}),
+                        // Under the HUD's health, kills and clock, and clear of the touch controls' sprint button.
+                        .layout = engine::UiLayout::at(engine::Anchor::TopLeft, {20, 156}, {140, 140}),
                         .background = {0.05f, 0.07f, 0.06f, 0.55f}});
   auto& view = map.addComponent<overlays::MapView>();
   view.follow = player.transform();

@@ -76,7 +76,13 @@ class Screens : public ::testing::Test {
       const std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
       const std::vector<WidgetInfo> list = ui().widgets();
       ASSERT_FALSE(list.empty()) << where;
-      for (const WidgetInfo& w : list) EXPECT_FALSE(w.occluded) << where << ": " << w.path << " under " << w.occludedBy;
+      for (const WidgetInfo& w : list) {
+        // The objective arrows and the map belong to the game view, which the end panels' backdrop dims on
+        // purpose (they draw under the HUD); everything else must read clearly.
+        const bool gameView = w.path.rfind("Indicators/", 0) == 0 || w.path.rfind("MapCanvas/", 0) == 0;
+        if (gameView && w.occludedBy == app::ui_path::kEndBackdrop) continue;
+        EXPECT_FALSE(w.occluded) << where << ": " << w.path << " under " << w.occludedBy;
+      }
       const glm::vec2 canvas = ui().canvasSize();
       for (const WidgetInfo& w : list) {
         if (w.kind != "button" && w.kind != "slider" && w.kind != "text") continue;
