@@ -22,6 +22,7 @@
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/audio/sound_bank.h"
+#include "platform/engine/base/file_cache.h"
 #include "platform/engine/base/frame_stats.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
@@ -217,6 +218,9 @@ RunResult run(const RunOptions& o) {
 #endif
   OpenedStore opened = openStore(o.dataDir);
   if (!opened.store) return {1, opened.error};
+  // Baked navigation meshes and synthesised sounds are kept between runs; a run with its own data folder
+  // keeps them there, away from the user's folders.
+  engine::FileCache::process().setFolder(o.dataDir.empty() ? engine::defaultCacheFolder() : o.dataDir / "cache");
   if (std::string err = useContentFolder(o.contentDir); !err.empty()) return {2, err};
   game::levels::setLevelFileOverride(o.levelFile);
   if (!o.levelFile.empty()) {

@@ -60,3 +60,19 @@ function(qv_add_subfolders dir)
     endif()
   endforeach()
 endfunction()
+
+# Generates `<binary dir>/generated/<header>` holding `inline constexpr uint64_t <constant>`, a hash of the files
+# given (globs relative to the current source folder), remade whenever one of them changes. Caches of data a module
+# makes put it in their keys, so an edit to the code that makes the data retires what the old code cached.
+function(qv_source_salt target header constant)
+  file(GLOB _files CONFIGURE_DEPENDS ${ARGN})
+  list(SORT _files)
+  set(_out "${CMAKE_CURRENT_BINARY_DIR}/generated/${header}")
+  add_custom_command(OUTPUT "${_out}"
+    COMMAND ${CMAKE_COMMAND} "-DOUT=${_out}" "-DCONSTANT=${constant}" "-DFILES=${_files}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/source_salt.cmake"
+    DEPENDS ${_files} "${PROJECT_SOURCE_DIR}/cmake/source_salt.cmake"
+    COMMENT "Hashing the sources behind ${constant}" VERBATIM)
+  target_sources(${target} PRIVATE "${_out}")
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/generated")
+endfunction()

@@ -112,9 +112,19 @@ struct Device::Impl {
   uint32_t updatesSinceSweep = 0;
 
   glm::vec3 listenerPos{0.0f};
+  glm::quat listenerRot{1.0f, 0.0f, 0.0f, 0.0f};
   float masterVolume = 1.0f;
   bool paused = false;
+  bool opened = false;
 
+  // The output is opened when something first needs it (a voice starts, the output is asked for), not when
+  // the device is made: starting OpenAL's context and mixer costs more than building a whole scene, and a
+  // run that never plays a sound never pays it.
+  void ensureOpen() {
+    if (opened) return;
+    opened = true;
+    open();
+  }
   void open();
   bool openOutputDevice(const std::string& reason);
   bool openLoopback(const std::string& reason);
@@ -123,6 +133,7 @@ struct Device::Impl {
     if (context != nullptr && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
   }
   void setupContext();
+  void applyListener() const;
 
   Slot* slot(SourceHandle h) {
     if (h.generation == 0 || h.index >= slots.size()) return nullptr;
@@ -141,8 +152,6 @@ struct Device::Impl {
 };
 
 void Device::Impl::open() {
-  def.maxVoices = std::clamp(def.maxVoices, 1, 255);
-  def.loopbackRate = std::clamp(def.loopbackRate, kMinSampleRate, kMaxSampleRate);
   if (def.output == OutputRequest::Silent) {
     log("audio: output off (silent)");
     return;
@@ -210,9 +219,18 @@ void Device::Impl::setupContext() {
   alDopplerFactor(0.0f);
   alListenerf(AL_GAIN, masterVolume);
   const ALfloat zero[3] = {0, 0, 0};
-  alListenerfv(AL_POSITION, zero);
   alListenerfv(AL_VELOCITY, zero);
-  const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
+  // What the game set before the output opened.
+  applyListener();
+}
+
+void Device::Impl::applyListener() const {
+  ALfloat p[3];
+  toAl(listenerPos, p);
+  alListenerfv(AL_POSITION, p);
+  ALfloat orientation[6];
+  toAl(listenerRot * glm::vec3(0, 0, 1), orientation);
+  toAl(listenerRot * glm::vec3(0, 1, 0), orientation + 3);
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
@@ -331,6 +349,8 @@ void Device::Impl::push(const SourceDef& d, Voice& v, bool loop) {
 }
 
 void Device::Impl::startVoice(const Slot& s, Voice& v, bool loop) {
+  ensureOpen();
+  bind();
   v.al = acquireSource();
   if (v.al == 0) return;
   const ALuint buffer = bufferFor(v.clip);
@@ -348,13 +368,22 @@ void Device::Impl::startVoice(const Slot& s, Voice& v, bool loop) {
 
 Device::Device(const DeviceDef& def) : impl_(std::make_unique<Impl>()) {
   impl_->def = def;
-  impl_->open();
+  impl_->def.maxVoices = std::clamp(def.maxVoices, 1, 255);
+  impl_->def.loopbackRate = std::clamp(def.loopbackRate, kMinSampleRate, kMaxSampleRate);
+  if (def.output == OutputRequest::Silent) impl_->ensureOpen();
 }
 
 Device::~Device() { impl_->close(); }
 
-Output Device::output() const { return impl_->output; }
-const std::string& Device::outputName() const { return impl_->name; }
+Output Device::output() const {
+  impl_->ensureOpen();
+  return impl_->output;
+}
+const std::string& Device::outputName() const {
+  impl_->ensureOpen();
+  return impl_->name;
+}
+bool Device::opened() const { return impl_->opened; }
 int Device::loopbackRate() const { return impl_->def.loopbackRate; }
 
 SourceHandle Device::createSource(const SourceDef& def) {
@@ -460,15 +489,10 @@ void Device::setListener(const glm::vec3& position, const glm::quat& rotation) {
   Impl& m = *impl_;
   if (!finite(position) || !finite(glm::vec3(rotation.x, rotation.y, rotation.z)) || !std::isfinite(rotation.w)) return;
   m.listenerPos = position;
+  m.listenerRot = rotation;
   if (m.context == nullptr) return;
   m.bind();
-  ALfloat p[3];
-  toAl(position, p);
-  alListenerfv(AL_POSITION, p);
-  ALfloat orientation[6];
-  toAl(rotation * glm::vec3(0, 0, 1), orientation);
-  toAl(rotation * glm::vec3(0, 1, 0), orientation + 3);
-  alListenerfv(AL_ORIENTATION, orientation);
+  m.applyListener();
 }
 
 void Device::setMasterVolume(float volume) {
@@ -549,6 +573,7 @@ void Device::update(float unscaledDt) {
 
 bool Device::render(int frames, std::vector<float>& out) {
   Impl& m = *impl_;
+  m.ensureOpen();
   if (m.output != Output::Loopback || frames <= 0) {
     out.clear();
     return m.output == Output::Loopback;

@@ -77,11 +77,16 @@ class Device {
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
+  // The output opens when it is first needed: the first voice that starts, or a call to output(),
+  // outputName() or render(). Until then no OpenAL call is made; settings, the listener and voices
+  // keep their state as on any output, and apply once it opens.
   Output output() const;
   // The OpenAL device's name, "loopback" or "silent".
   const std::string& outputName() const;
   // Frames per second that render() mixes (DeviceDef::loopbackRate, clamped).
   int loopbackRate() const;
+  // The output has been opened (or found unavailable) already.
+  bool opened() const;
 
   SourceHandle createSource(const SourceDef& def = {});
   // Ends the source's voices; the handle turns stale.

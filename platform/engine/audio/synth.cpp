@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/engine/base/file_cache.h"
 #include "platform/engine/base/random.h"
+#include "synth_source_salt.h"
 
 namespace engine::audio {
 namespace {
@@ -24,9 +28,29 @@ float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 
 int16_t toPcm(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 
-}  // namespace
+// The samples depend on the recipe's kind, its fields (not its name) and this file's code.
+ContentHash recipeHash(std::string_view kind) {
+  ContentHash h;
+  h.value(kSynthSourceSalt).text(kind);
+  return h;
+}
 
-ClipPtr synthTone(const ToneDef& def) {
+// Scenes ask for the same recipes every time they are built: one clip per recipe and name for the process,
+// its samples made when first played (or read from the file cache under `samplesKey`).
+ClipPtr shared(uint64_t samplesKey, const std::string& name, int rate, size_t frames, Clip::Maker make) {
+  static std::mutex mutex;
+  static std::unordered_map<uint64_t, ClipPtr> clips;
+  constexpr size_t kMaxClips = 256;  // recipes made in a loop (tests, tools) must not pile up
+  const uint64_t key = ContentHash().value(samplesKey).text(name).digest();
+  std::lock_guard lock(mutex);
+  if (const auto it = clips.find(key); it != clips.end()) return it->second;
+  if (clips.size() >= kMaxClips) clips.clear();
+  ClipPtr clip = Clip::deferred(name, 1, rate, static_cast<int64_t>(frames), samplesKey, std::move(make));
+  clips.emplace(key, clip);
+  return clip;
+}
+
+std::vector<int16_t> makeTone(const ToneDef& def) {
   const int rate = rateOf(def.sampleRate);
   const size_t n = frameCount(def.seconds, rate);
   const double freq = std::clamp(static_cast<double>(def.frequency), 20.0, rate / 2.0);
@@ -57,20 +81,20 @@ ClipPtr synthTone(const ToneDef& def) {
     }
     samples[i] = toPcm(static_cast<float>(v * gain * amp));
   }
-  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+  return samples;
 }
 
-ClipPtr synthNoise(const NoiseDef& def) {
+std::vector<int16_t> makeNoise(const NoiseDef& def) {
   const int rate = rateOf(def.sampleRate);
   const size_t n = frameCount(def.seconds, rate);
   const float amp = clamp01(def.amplitude);
   Random rng(def.seed);
   std::vector<int16_t> samples(n);
   for (auto& s : samples) s = toPcm((rng.value() * 2.0f - 1.0f) * amp);
-  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+  return samples;
 }
 
-ClipPtr synthGunshot(const GunshotDef& def) {
+std::vector<int16_t> makeGunshot(const GunshotDef& def) {
   const int rate = rateOf(def.sampleRate);
   const size_t n = frameCount(def.seconds, rate);
   const float amp = clamp01(def.amplitude);
@@ -100,19 +124,24 @@ ClipPtr synthGunshot(const GunshotDef& def) {
   std::vector<int16_t> samples(n);
   const float scale = peak > 0.0f ? amp / peak : 0.0f;
   for (size_t i = 0; i < n; ++i) samples[i] = toPcm(mix[i] * scale);
-  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+  return samples;
 }
 
-ClipPtr synthLayers(const LayeredDef& def) {
-  const int rate = rateOf(def.sampleRate);
-  const double nyquist = rate / 2.0;
+// The clip lasts until its last layer ends.
+size_t layersFrameCount(const LayeredDef& def, int rate) {
   double end = 0.0;
   for (const LayerDef& l : def.layers) {
     const double start = std::isfinite(l.start) ? std::clamp(static_cast<double>(l.start), 0.0, 10.0) : 0.0;
     const double len = std::isfinite(l.seconds) ? std::clamp(static_cast<double>(l.seconds), 0.0, 10.0) : 0.0;
     end = std::max(end, start + len);
   }
-  const size_t n = frameCount(static_cast<float>(end), rate);
+  return frameCount(static_cast<float>(end), rate);
+}
+
+std::vector<int16_t> makeLayers(const LayeredDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  const double nyquist = rate / 2.0;
+  const size_t n = layersFrameCount(def, rate);
   std::vector<float> mix(n, 0.0f);
   const auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
   for (const LayerDef& l : def.layers) {
@@ -182,7 +211,42 @@ ClipPtr synthLayers(const LayeredDef& def) {
   const float scale = peak > 0.98f ? 0.98f / peak : 1.0f;
   std::vector<int16_t> samples(n);
   for (size_t i = 0; i < n; ++i) samples[i] = toPcm(mix[i] * scale);
-  return std::make_shared<const Clip>(def.name, 1, rate, std::move(samples));
+  return samples;
+}
+
+}  // namespace
+
+ClipPtr synthTone(const ToneDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  ContentHash h = recipeHash("tone");
+  h.value(def.frequency).value(def.seconds).value(def.amplitude).value(def.waveform).value(def.fadeSeconds);
+  h.value(rate);
+  return shared(h.digest(), def.name, rate, frameCount(def.seconds, rate), [def] { return makeTone(def); });
+}
+
+ClipPtr synthNoise(const NoiseDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  ContentHash h = recipeHash("noise");
+  h.value(def.seconds).value(def.amplitude).value(def.seed).value(rate);
+  return shared(h.digest(), def.name, rate, frameCount(def.seconds, rate), [def] { return makeNoise(def); });
+}
+
+ClipPtr synthGunshot(const GunshotDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  ContentHash h = recipeHash("gunshot");
+  h.value(def.seconds).value(def.amplitude).value(def.decayPerSecond).value(def.thumpHz).value(def.seed).value(rate);
+  return shared(h.digest(), def.name, rate, frameCount(def.seconds, rate), [def] { return makeGunshot(def); });
+}
+
+ClipPtr synthLayers(const LayeredDef& def) {
+  const int rate = rateOf(def.sampleRate);
+  ContentHash h = recipeHash("layers");
+  h.value(rate).value(def.layers.size());
+  for (const LayerDef& l : def.layers) {
+    h.value(l.wave).value(l.start).value(l.seconds).value(l.fromHz).value(l.toHz).value(l.amplitude);
+    h.value(l.attack).value(l.decay).value(l.lowpassHz).value(l.vibratoHz).value(l.vibratoDepth).value(l.seed);
+  }
+  return shared(h.digest(), def.name, rate, layersFrameCount(def, rate), [def] { return makeLayers(def); });
 }
 
 }  // namespace engine::audio

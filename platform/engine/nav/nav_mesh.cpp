@@ -8,9 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
+#include "nav_source_salt.h"
+#include "platform/engine/base/file_cache.h"
 #include "platform/engine/nav/detour_mesh.h"
 #include "platform/engine/nav/nav_baker.h"
 #include "platform/engine/nav/nav_mesh_file.h"
@@ -56,6 +59,45 @@ NavMeshResult NavMesh::bake(const NavGeometry& geometry, const BakeDef& def) {
   const BakedTile tile = bakeTile(geometry, def, error);
   if (!tile.data) return {nullptr, "navigation mesh bake: " + error};
   return fromTileData(tile.data, tile.size, def, "navigation mesh bake");
+}
+
+uint64_t bakeKey(const NavGeometry& geometry, const BakeDef& def) {
+  ContentHash h;
+  h.value(kNavSourceSalt).value(kNavFileVersion).value(DT_NAVMESH_VERSION);
+  h.value(def.cellSize).value(def.cellHeight).value(def.agentRadius).value(def.agentHeight);
+  h.value(def.agentMaxClimb).value(def.agentMaxSlope).value(def.regionMinSize).value(def.regionMergeSize);
+  h.value(def.edgeMaxLength).value(def.edgeMaxError).value(def.maxVertsPerPoly).value(def.detailSampleDistance);
+  h.value(def.detailSampleMaxError).value(def.maxGridCells);
+  h.values(std::span<const glm::vec3>(geometry.vertices));
+  h.values(std::span<const uint32_t>(geometry.indices));
+  h.value(geometry.obstacles.size());
+  for (const BoxObstacle& b : geometry.obstacles) h.value(b.center).value(b.halfExtents).value(b.rotation);
+  return h.digest();
+}
+
+NavMeshResult NavMesh::bakeCached(const NavGeometry& geometry, const BakeDef& def, const FileCache& cache) {
+  constexpr std::string_view kKind = "nav";
+  const uint64_t key = bakeKey(geometry, def);
+  if (std::optional<std::vector<uint8_t>> bytes = cache.read(kKind, key)) {
+    NavFileContents contents;
+    std::string error;
+    // An entry that passed the cache's checksum but not the mesh file's checks is baked again below.
+    if (readNavFile(*bytes, contents, error)) {
+      auto* data = static_cast<unsigned char*>(dtAlloc(contents.tile.size(), DT_ALLOC_PERM));
+      if (data != nullptr) {
+        std::memcpy(data, contents.tile.data(), contents.tile.size());
+        NavMeshResult loaded =
+            fromTileData(data, static_cast<int>(contents.tile.size()), def, "cached navigation mesh");
+        if (loaded) {
+          loaded.origin = MeshOrigin::Cache;
+          return loaded;
+        }
+      }
+    }
+  }
+  NavMeshResult baked = bake(geometry, def);
+  if (baked && cache.enabled()) cache.write(kKind, key, baked.mesh->toBytes());
+  return baked;
 }
 
 NavMeshResult NavMesh::fromBytes(std::span<const uint8_t> bytes, std::string_view sourceName) {

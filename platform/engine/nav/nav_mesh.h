@@ -13,6 +13,10 @@
 
 #include "platform/engine/nav/nav_geometry.h"
 
+namespace engine {
+class FileCache;
+}
+
 namespace engine::nav {
 
 using PolyRef = uint32_t;  // 0 = no polygon
@@ -58,12 +62,20 @@ struct RaycastResult {
 
 class NavMesh;
 
+// Where a mesh came from.
+enum class MeshOrigin { Baked, Cache };
+
 // The outcome of a bake or a load: a mesh, or a message naming what went wrong.
 struct NavMeshResult {
   std::unique_ptr<NavMesh> mesh;
   std::string error;
+  MeshOrigin origin = MeshOrigin::Baked;
   explicit operator bool() const { return mesh != nullptr; }
 };
+
+// What a bake of this input gives depends on nothing else: the geometry, every bake setting and the baker's own
+// code (a salt of the module's sources, so a changed baker never reuses an old bake).
+uint64_t bakeKey(const NavGeometry& geometry, const BakeDef& def);
 
 class NavMesh {
  public:
@@ -74,6 +86,10 @@ class NavMesh {
   // Voxelises the geometry with Recast and builds one Detour tile. Fails on bad settings, empty geometry,
   // a level larger than the grid limit, or when nothing walkable remains.
   static NavMeshResult bake(const NavGeometry& geometry, const BakeDef& def = {});
+  // bake(), done once per input: the mesh is kept in `cache` under bakeKey() and read back from there the next
+  // time (origin Cache). A missing or damaged entry is baked and written again; a cache that cannot be written
+  // only costs the bake. The mesh is the same either way, byte for byte.
+  static NavMeshResult bakeCached(const NavGeometry& geometry, const BakeDef& def, const FileCache& cache);
 
   // The file holds a small header (magic "QVNM", version, bake settings, size, checksum) and the tile.
   static NavMeshResult load(const std::filesystem::path& path);

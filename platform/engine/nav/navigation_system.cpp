@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/base/file_cache.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene.h"
@@ -76,7 +77,8 @@ void NavigationSystem::buildForScene(Scene& scene) {
     return;
   }
   const nav::BakeDef def = sources.empty() ? nav::BakeDef{} : sources.front()->bake;
-  nav::NavMeshResult baked = nav::NavMesh::bake(geometry, def);
+  const FileCache& cache = m_def.cache != nullptr ? *m_def.cache : FileCache::process();
+  nav::NavMeshResult baked = nav::NavMesh::bakeCached(geometry, def, cache);
   if (!baked) logError(where + baked.error);
   installMesh(std::move(baked.mesh), baked.mesh ? &scene : nullptr);
 }

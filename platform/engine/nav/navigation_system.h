@@ -12,17 +12,23 @@
 
 namespace engine {
 
+class FileCache;
 class NavMeshAgent;
 
 struct NavigationDef {
   int maxAgents = 256;          // [1, 4096]; agents placed beyond it report isOnNavMesh() false
   float maxAgentRadius = 2.0f;  // m; see nav::CrowdDef
+  // Where bakes are kept between runs (nav::NavMesh::bakeCached); null: the process's cache,
+  // FileCache::process(), which is off until the application gives it a folder.
+  const FileCache* cache = nullptr;
 };
 
 // Add it to the world before scenes load: world.addSystem<NavigationSystem>().
 // When a scene has been built it gathers the scene's NavMeshSource components (and whatever the geometry
 // providers add) into one mesh; in the after-update phase it steps the crowd by the scaled frame time (so a
 // time scale of 0 freezes every agent) and moves the agents' objects. The mesh goes with its scene.
+// A bake is done once per input and kept in the cache, so a level loaded again, in this run or a later one,
+// reads its mesh back instead.
 class NavigationSystem : public System {
  public:
   explicit NavigationSystem(const NavigationDef& def = {}) : m_def(def) {}

@@ -213,11 +213,21 @@ struct QueryCheck {
   }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, and threading the free lists
+// touches every page of them: 4.5 ms of a 20 ms start. A level has far fewer touching pairs; past the pool
+// Bullet takes more from the heap by itself.
+btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   WorldDef def;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

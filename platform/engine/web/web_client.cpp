@@ -3,8 +3,6 @@
 // passes the same address checks (http(s) only, loopback only in headless runs) before any lookup.
 #include "platform/engine/web/web_client.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -14,6 +12,7 @@
 
 #include "platform/engine/core/url.h"
 #include "platform/engine/settings/settings.h"
+#include "platform/engine/web/curl_library.h"
 #include "platform/engine/web/image_decode.h"
 #include "platform/engine/web/transfer.h"
 
@@ -65,16 +64,13 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void onceGlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 struct ClientCore {
   WebDef def;
+  const CurlLibrary* lib = nullptr;  // set, with `multi`, before the worker starts
   CURLM* multi = nullptr;
+  bool started = false;  // main thread only
   std::mutex mutex;
   std::vector<std::shared_ptr<Transfer>> queued;    // main -> worker
   std::vector<std::shared_ptr<Transfer>> finished;  // worker -> main
@@ -110,18 +106,18 @@ struct ClientCore {
     CURL* e = a.easy;
     a.body.clear();
     a.errorBuffer[0] = '\0';
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, a.url.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(def.connectTimeoutSeconds)) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.cap)) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &a) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a.errorBuffer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, "Quorvane/0.1") == CURLE_OK;
-    if (def.loopbackOnly) ok = ok && curl_easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
+    bool ok = lib->easy_setopt(e, CURLOPT_URL, a.url.c_str()) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(def.connectTimeoutSeconds)) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.cap)) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_WRITEDATA, &a) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_ERRORBUFFER, a.errorBuffer) == CURLE_OK;
+    ok = ok && lib->easy_setopt(e, CURLOPT_USERAGENT, "Quorvane/0.1") == CURLE_OK;
+    if (def.loopbackOnly) ok = ok && lib->easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
     if (!ok) fail(a, WebResult::ConnectionError, "the web library refused a request option");
     return ok;
   }
@@ -133,15 +129,15 @@ struct ClientCore {
     a->cap = def.maxBodyBytes;
     a->deadline = Clock::now() +
                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(def.totalTimeoutSeconds));
-    a->easy = curl_easy_init();
+    a->easy = lib->easy_init();
     if (a->easy == nullptr) {
       fail(*a, WebResult::ConnectionError, "the web library could not make a request");
       publish(t);
       return;
     }
-    if (!configure(*a) || curl_multi_add_handle(multi, a->easy) != CURLM_OK) {
+    if (!configure(*a) || lib->multi_add_handle(multi, a->easy) != CURLM_OK) {
       if (t->pending.result == WebResult::InProgress) fail(*a, WebResult::ConnectionError, "could not start");
-      curl_easy_cleanup(a->easy);
+      lib->easy_cleanup(a->easy);
       publish(t);
       return;
     }
@@ -153,7 +149,7 @@ struct ClientCore {
   bool complete(Active& a, CURLcode code) {
     WebResponse& r = a.transfer->pending;
     long status = 0;
-    curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     if (code != CURLE_OK) {
       if (a.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -161,15 +157,15 @@ struct ClientCore {
              "the answer is larger than the " + std::to_string(def.maxBodyBytes) + " bytes allowed");
       } else if (code == CURLE_OPERATION_TIMEDOUT) {
         fail(a, WebResult::ConnectionError,
-             std::string("timed out (") + (a.errorBuffer[0] != '\0' ? a.errorBuffer : curl_easy_strerror(code)) + ")");
+             std::string("timed out (") + (a.errorBuffer[0] != '\0' ? a.errorBuffer : lib->easy_strerror(code)) + ")");
       } else {
-        fail(a, WebResult::ConnectionError, a.errorBuffer[0] != '\0' ? a.errorBuffer : curl_easy_strerror(code));
+        fail(a, WebResult::ConnectionError, a.errorBuffer[0] != '\0' ? a.errorBuffer : lib->easy_strerror(code));
       }
       return true;
     }
     if (status >= 300 && status < 400) {
       char* location = nullptr;
-      curl_easy_getinfo(a.easy, CURLINFO_REDIRECT_URL, &location);
+      lib->easy_getinfo(a.easy, CURLINFO_REDIRECT_URL, &location);
       if (location != nullptr) {
         if (a.redirects >= def.maxRedirects) {
           fail(a, WebResult::ConnectionError, "more than " + std::to_string(def.maxRedirects) + " redirects");
@@ -182,9 +178,9 @@ struct ClientCore {
         }
         ++a.redirects;
         a.url = next;
-        curl_multi_remove_handle(multi, a.easy);
+        lib->multi_remove_handle(multi, a.easy);
         if (!configure(a)) return true;
-        if (curl_multi_add_handle(multi, a.easy) != CURLM_OK) {
+        if (lib->multi_add_handle(multi, a.easy) != CURLM_OK) {
           fail(a, WebResult::ConnectionError, "could not follow the redirect");
           return true;
         }
@@ -213,8 +209,8 @@ struct ClientCore {
   void run() {
     std::unordered_map<CURL*, std::unique_ptr<Active>> active;
     auto drop = [&](CURL* e) {
-      curl_multi_remove_handle(multi, e);
-      curl_easy_cleanup(e);
+      lib->multi_remove_handle(multi, e);
+      lib->easy_cleanup(e);
       active.erase(e);
     };
     for (;;) {
@@ -232,10 +228,10 @@ struct ClientCore {
       for (CURL* e : cancelled) drop(e);
 
       int running = 0;
-      curl_multi_perform(multi, &running);
+      lib->multi_perform(multi, &running);
       std::vector<std::pair<CURL*, CURLcode>> done;
       int left = 0;
-      while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* m = lib->multi_info_read(multi, &left)) {
         if (m->msg == CURLMSG_DONE) done.emplace_back(m->easy_handle, m->data.result);
       }
       for (const auto& [e, code] : done) {
@@ -246,7 +242,7 @@ struct ClientCore {
         drop(e);
       }
       if (!done.empty()) continue;  // a redirect may be ready to go at once
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      lib->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     std::vector<CURL*> all;
     for (const auto& [e, a] : active) all.push_back(e);
@@ -256,20 +252,16 @@ struct ClientCore {
 
 }  // namespace detail
 
-WebClient::WebClient(WebDef def) : core_(std::make_shared<detail::ClientCore>()) {
-  detail::onceGlobalInit();
-  core_->def = def;
-  core_->multi = curl_multi_init();
-}
+WebClient::WebClient(WebDef def) : core_(std::make_shared<detail::ClientCore>()) { core_->def = def; }
 
 WebClient::~WebClient() {
   {
     std::lock_guard lock(core_->mutex);
     core_->stopping = true;
   }
-  if (core_->multi != nullptr) curl_multi_wakeup(core_->multi);
+  if (core_->multi != nullptr) core_->lib->multi_wakeup(core_->multi);
   if (core_->worker.joinable()) core_->worker.join();
-  if (core_->multi != nullptr) curl_multi_cleanup(core_->multi);
+  if (core_->multi != nullptr) core_->lib->multi_cleanup(core_->multi);
   core_->multi = nullptr;
 }
 
@@ -281,16 +273,24 @@ void WebClient::submit(const std::shared_ptr<detail::Transfer>& t) {
   t->sent = true;
   t->client = core_;
   ++core_->inFlight;
-  if (core_->multi == nullptr) {
-    t->pending.result = WebResult::ConnectionError;
-    t->pending.error = "the web library could not start";
-    core_->publish(t);
-    return;
-  }
-  // Refused addresses never reach the worker; they finish at the next hand-over like any answer.
+  // Refused addresses never reach the worker (nor libcurl); they finish at the next hand-over like any answer.
   if (const std::string problem = core_->addressProblem(t->url); !problem.empty()) {
     t->pending.result = WebResult::ConnectionError;
     t->pending.error = "refused '" + t->url.substr(0, 200) + "': " + problem;
+    core_->publish(t);
+    return;
+  }
+  // libcurl (and the TLS library under it) starts with the first request, not with the game: most runs
+  // make none before their first frame.
+  if (!core_->started) {
+    core_->started = true;
+    core_->lib = detail::curlLibrary();
+    if (core_->lib != nullptr) core_->multi = core_->lib->multi_init();
+  }
+  if (core_->multi == nullptr) {
+    t->pending.result = WebResult::ConnectionError;
+    t->pending.error = core_->lib == nullptr ? "the web library could not start: " + detail::curlLoadError()
+                                             : "the web library could not start";
     core_->publish(t);
     return;
   }
@@ -299,7 +299,7 @@ void WebClient::submit(const std::shared_ptr<detail::Transfer>& t) {
     core_->queued.push_back(t);
   }
   if (!core_->worker.joinable()) core_->worker = std::thread([core = core_.get()] { core->run(); });
-  curl_multi_wakeup(core_->multi);
+  core_->lib->multi_wakeup(core_->multi);
 }
 
 void WebClient::cancelTransfer(const std::shared_ptr<detail::ClientCore>& core,
@@ -311,7 +311,7 @@ void WebClient::cancelTransfer(const std::shared_ptr<detail::ClientCore>& core,
   t->response.result = WebResult::ConnectionError;
   t->response.error = "aborted";
   --core->inFlight;
-  if (core->multi != nullptr) curl_multi_wakeup(core->multi);
+  if (core->multi != nullptr) core->lib->multi_wakeup(core->multi);
 }
 
 int WebClient::handOver() {

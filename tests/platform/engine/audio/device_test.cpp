@@ -195,6 +195,36 @@ TEST(AudioDevice, UnopenableDeviceFallsBackToLoopback) {
   EXPECT_EQ(framesUntilStopped(dev, s, 100), 20);
 }
 
+TEST(AudioDevice, OutputOpensWhenFirstNeededWithWhatWasSetBefore) {
+  Device dev(deviceDef(OutputRequest::Loopback));
+  const SourceHandle s = dev.createSource({.spatialBlend = 1.0f, .maxDistance = 100.0f, .loop = true});
+  dev.settings(s)->position = {5, 0, 0};
+  // Facing -z, +x is on the listener's left; set while nothing is open yet.
+  dev.setListener({0, 0, 0}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  dev.update(kFrame);
+  EXPECT_FALSE(dev.opened());
+  dev.play(s, synthTone({.frequency = 441, .seconds = 1.0f, .amplitude = 0.5f}));
+  EXPECT_TRUE(dev.opened());
+  ASSERT_EQ(dev.output(), Output::Loopback);
+  std::vector<float> out;
+  dev.update(0.0f);
+  dev.render(4410, out);
+  double l = 0, r = 0;
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    l += std::abs(out[i]);
+    r += std::abs(out[i + 1]);
+  }
+  EXPECT_GT(l, 2 * r);
+  EXPECT_GT(l, 0.0);
+
+  // Asking for the output opens it too; a silent device has nothing to open.
+  Device asked(deviceDef(OutputRequest::Loopback));
+  EXPECT_FALSE(asked.opened());
+  EXPECT_EQ(asked.output(), Output::Loopback);
+  EXPECT_TRUE(asked.opened());
+  EXPECT_TRUE(Device(deviceDef(OutputRequest::Silent)).opened());
+}
+
 // Renders what a loopback device hears.
 class LoopbackAudio : public ::testing::Test {
  protected:

@@ -43,7 +43,7 @@ TEST(Synth, NoiseRepeatsForASeedAndLeavesTheGameGeneratorAlone) {
   random().reseed(99);
   const uint64_t expectedNext = Random(99).next();
   const ClipPtr a = synthNoise({.seconds = 0.1f, .seed = 5});
-  const ClipPtr b = synthNoise({.seconds = 0.1f, .seed = 5});
+  const ClipPtr b = synthNoise({.seconds = 0.1f, .seed = 5, .name = "another name"});  // another clip
   const ClipPtr c = synthNoise({.seconds = 0.1f, .seed = 6});
   EXPECT_EQ(a->samples(), b->samples());
   EXPECT_NE(a->samples(), c->samples());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/engine/base/log.h"
@@ -121,6 +122,28 @@ TEST_F(WebRequests, ATextAnswerArrivesInAFrameAfterTheSend) {
   EXPECT_GT(f.resumedFrame, 1u);
   EXPECT_EQ(server.hits("/hello"), 1);
   EXPECT_EQ(web->client().inFlight(), 0u);
+}
+
+bool libcurlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(WebRequests, LibcurlIsLoadedByTheFirstRequestThatLeavesTheProcess) {
+  // CTest runs each case in a process of its own; a run of the whole binary may have loaded it before.
+  if (libcurlLoaded()) GTEST_SKIP() << "an earlier test of this process made a request";
+  make();
+  world->step();
+  EXPECT_FALSE(libcurlLoaded());
+  // A refused address does not need it either.
+  Fetcher& refused = run("http://example.com/");
+  EXPECT_EQ(refused.result, WebResult::ConnectionError);
+  EXPECT_FALSE(libcurlLoaded());
+  server.route("/hello", {.body = "hello there"});
+  EXPECT_EQ(run(server.url("/hello")).text, "hello there");
+  EXPECT_TRUE(libcurlLoaded());
 }
 
 TEST_F(WebRequests, TheAnswerIsHandedOverOnlyInsideAFrame) {
