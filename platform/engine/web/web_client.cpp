@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -18,11 +19,12 @@
 
 namespace engine::web {
 
-WebDef webDefFromSettings(const Settings& settings, bool loopbackOnly) {
+WebDef webDefFromSettings(const Settings& settings, bool headless) {
   WebDef def;
   def.connectTimeoutSeconds = settings.getFloat(setting::kWebConnectTimeout);
   def.totalTimeoutSeconds = settings.getFloat(setting::kWebTotalTimeout);
-  def.loopbackOnly = loopbackOnly;
+  def.loopbackOnly = headless;
+  def.waitForAnswers = headless;
   return def;
 }
 
@@ -74,6 +76,7 @@ struct ClientCore {
   std::mutex mutex;
   std::vector<std::shared_ptr<Transfer>> queued;    // main -> worker
   std::vector<std::shared_ptr<Transfer>> finished;  // worker -> main
+  std::condition_variable answered;                 // a transfer joined `finished`
   bool stopping = false;
   std::thread worker;
   size_t inFlight = 0;  // main thread only
@@ -86,8 +89,11 @@ struct ClientCore {
   }
 
   void publish(const std::shared_ptr<Transfer>& t) {
-    std::lock_guard lock(mutex);
-    finished.push_back(t);
+    {
+      std::lock_guard lock(mutex);
+      finished.push_back(t);
+    }
+    answered.notify_all();
   }
 
   void fail(Active& a, WebResult result, std::string error) {
@@ -317,7 +323,18 @@ void WebClient::cancelTransfer(const std::shared_ptr<detail::ClientCore>& core,
 int WebClient::handOver() {
   std::vector<std::shared_ptr<detail::Transfer>> ready;
   {
-    std::lock_guard lock(core_->mutex);
+    std::unique_lock lock(core_->mutex);
+    if (core_->def.waitForAnswers && core_->inFlight > 0) {
+      // Every transfer still counted in flight publishes once: its answer, its error or its timeout. The
+      // bound only guards against a fault here turning into a hang.
+      const auto allAnswered = [&] {
+        size_t live = 0;
+        for (const auto& t : core_->finished) live += t->cancelled.load() || t->done ? 0 : 1;
+        return live >= core_->inFlight;
+      };
+      const double bound = core_->def.totalTimeoutSeconds + 5.0;
+      core_->answered.wait_for(lock, std::chrono::duration<double>(bound), allAnswered);
+    }
     ready.swap(core_->finished);
   }
   int n = 0;

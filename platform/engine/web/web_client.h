@@ -26,10 +26,16 @@ struct WebDef {
   // is refused before a name lookup, redirects included, and proxies from the environment are not
   // used.
   bool loopbackOnly = false;
+  // Each hand-over first waits until every request in flight has its answer (each is bounded by its
+  // timeouts), so an answer always arrives in the frame after its send. Headless runs step frames far
+  // faster than real time: without the wait, whether an answer made it before the run's end, and in which
+  // frame, depended on the machine's load, and two runs with one seed could differ.
+  bool waitForAnswers = false;
 };
 
-// The two timeouts from the settings; the rest at their defaults.
-WebDef webDefFromSettings(const Settings& settings, bool loopbackOnly);
+// The two timeouts from the settings; the rest at their defaults. A headless run (`headless`) reaches only
+// loopback addresses and waits for its answers.
+WebDef webDefFromSettings(const Settings& settings, bool headless);
 
 class WebClient {
  public:

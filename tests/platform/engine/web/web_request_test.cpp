@@ -146,6 +146,32 @@ TEST_F(WebRequests, LibcurlIsLoadedByTheFirstRequestThatLeavesTheProcess) {
   EXPECT_TRUE(libcurlLoaded());
 }
 
+TEST_F(WebRequests, WaitingForAnswersDeliversEachInTheFrameAfterItsSend) {
+  // As headless runs do: however long the loopback answer takes in real time, the game sees it one frame on.
+  server.route("/slow", {.body = "late", .delaySeconds = 0.2});
+  auto def = testDef();
+  def.waitForAnswers = true;
+  make(def);
+  const struct {
+    std::string url;
+    WebResult result;
+  } cases[] = {
+      {server.url("/slow"), WebResult::Success},
+      {"http://127.0.0.1:" + std::to_string(qvtest::closedLoopbackPort()) + "/", WebResult::ConnectionError},
+      {"http://example.com/", WebResult::ConnectionError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    Fetcher& f = fetch(c.url);
+    world->step();  // starts and sends
+    EXPECT_FALSE(f.resumed);
+    world->step();
+    EXPECT_TRUE(f.resumed);
+    EXPECT_EQ(f.result, c.result);
+  }
+  EXPECT_EQ(web->client().inFlight(), 0u);
+}
+
 TEST_F(WebRequests, TheAnswerIsHandedOverOnlyInsideAFrame) {
   server.route("/x", {.body = "x"});
   WebRequest www = WebRequest::get(server.url("/x"));
