@@ -126,7 +126,9 @@ TEST_F(CombatEffects, TheDamageBarStandsOnTheSideTheAttackerIsOn) {
     frames(1);
     ASSERT_TRUE(indicator->activeSelf()) << c.where;
     EXPECT_NEAR(std::abs(effects->indicatorAngle), std::abs(c.angle), 1.0f) << c.where;
-    if (c.angle == 90.0f) EXPECT_GT(effects->indicatorAngle, 0.0f) << "right is clockwise";
+    if (c.angle == 90.0f) {
+      EXPECT_GT(effects->indicatorAngle, 0.0f) << "right is clockwise";
+    }
     const glm::vec2 pos = indicator->getComponent<engine::UiRect>()->layout.position;
     const float a = glm::radians(c.angle);
     EXPECT_NEAR(pos.x, std::sin(a) * effects->indicatorRadius, 2.0f) << c.where;
