@@ -413,7 +413,9 @@ TEST_P(GunVideo, GunTwoComesOnlyWithAVideoWatchedToTheEnd) {
   game::videoPopup* popup = game::videoPopup::Instance();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->gameObject().activeInHierarchy(), !c.granted);
-  if (!c.granted) EXPECT_EQ(popup->heading_Dialouge->text, c.heading);
+  if (!c.granted) {
+    EXPECT_EQ(popup->heading_Dialouge->text, c.heading);
+  }
   // Showing the outcome asked for no free-coins video.
   EXPECT_EQ(manager.rewardVerify, "freeGun");
   EXPECT_EQ(std::count(net->callLog().begin(), net->callLog().end(), "showRewardedVideo default"), shows);
