@@ -163,9 +163,9 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
                                           .hAlign = HAlign::Right});
   engine::GameObject& statement = ui.panel(
       playPanel,
-      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 240}, {640, 100}), .background = kShade});
+      {.name = "MissionStatement", .layout = UiLayout::at(Anchor::Top, {0, 116}, {500, 110}), .background = kShade});
   mission.MissionStatement = statement;
-  mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(12), .fontSize = 24});
+  mission.MissionText = ui.text(statement, {.name = "MissionText", .layout = UiLayout::fill(10), .fontSize = 22});
   panelSound(playPanel, "low-health");
 
   // 5: the crosshair; the hurt sound.

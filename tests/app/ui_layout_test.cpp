@@ -22,6 +22,7 @@
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/kit/hooks.h"
+#include "platform/kit/kit_player.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ class Screens : public ::testing::Test {
     ASSERT_TRUE(world->scenes().loadError().empty()) << world->scenes().loadError();
   }
   bool bannerUp() const { return network->overlay().bannerVisible(); }
+  // The match, with the player out of harm's way: a hit's passing marker would make the picture depend on
+  // where the guards' shots happened to land by then.
+  void loadMatch(double seconds) {
+    Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
+    load(app::kGameplayScene, 0.05);
+    for (kit::KitPlayer* p : world->findObjectsOfType<kit::KitPlayer>(true)) p->invulnerable = true;
+    world->runSeconds(seconds);
+  }
 
   // Every information widget uncovered and every button inside the panel it sits on, at each window size.
   void expectClear(const std::string& screen) {
@@ -77,10 +86,11 @@ class Screens : public ::testing::Test {
       const std::vector<WidgetInfo> list = ui().widgets();
       ASSERT_FALSE(list.empty()) << where;
       for (const WidgetInfo& w : list) {
-        // The objective arrows and the map belong to the game view, which the end panels' backdrop dims on
-        // purpose (they draw under the HUD); everything else must read clearly.
+        // The objective arrows and the map belong to the game view: drawn under the HUD on purpose, they move
+        // with the world (an arrow passes behind whatever HUD widget lies where its target is) and the end
+        // panels' backdrop dims them. The layout is about the screens' own widgets.
         const bool gameView = w.path.rfind("Indicators/", 0) == 0 || w.path.rfind("MapCanvas/", 0) == 0;
-        if (gameView && w.occludedBy == app::ui_path::kEndBackdrop) continue;
+        if (gameView) continue;
         EXPECT_FALSE(w.occluded) << where << ": " << w.path << " under " << w.occludedBy;
       }
       const glm::vec2 canvas = ui().canvasSize();
@@ -137,8 +147,7 @@ TEST_F(Screens, EveryMenuPanelKeepsItsInformationClearOfTheBanner) {
 
 TEST_F(Screens, TheMatchHudAndTheEndPanelsKeepTheirInformationClear) {
   open();
-  Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
-  load(app::kGameplayScene, 3.0);
+  loadMatch(3.0);
   ASSERT_TRUE(bannerUp());
   game::LevelManager* mission = game::LevelManager::m_instance.get();
   ASSERT_NE(mission, nullptr);
@@ -156,8 +165,7 @@ TEST_F(Screens, TheMatchHudAndTheEndPanelsKeepTheirInformationClear) {
 
 TEST_F(Screens, TheFailedPanelAndTheHudWithTouchControlsKeepTheirInformationClear) {
   open({"touch.controls=true"});
-  Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
-  load(app::kGameplayScene, 3.0);
+  loadMatch(3.0);
   expectClear("match HUD with touch controls");
   // The revive offer between them dims the match like any dialog; the failed panel after it must read clearly.
   game::LevelManager* mission = game::LevelManager::m_instance.get();

@@ -7,7 +7,7 @@
 #include "game/flow/level_manager.h"
 #include "game/levels/level_file.h"
 #include "game/levels/level_records.h"
-#include "platform/engine/audio/synth.h"
+#include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
 #include "platform/kit/npc/kit_npc_damage.h"
@@ -19,6 +19,24 @@ using engine::data::Record;
 using game::levels::BuildContext;
 using game::levels::CheckContext;
 namespace f = engine::data::field;
+
+// What an agent sounds like, from content/sounds.json: its steps, its shouts on spotting the player and in a
+// fight (a record names its shot, hit and death sounds itself).
+constexpr const char* kFootsteps[] = {"footstep-1", "footstep-2", "footstep-3", "footstep-4"};
+constexpr const char* kAlerts[] = {"voice-alert", "voice-alert-2"};
+constexpr const char* kTaunts[] = {"voice-taunt"};
+
+template <size_t N>
+std::vector<engine::audio::ClipPtr> sounds(const char* const (&names)[N]) {
+  std::vector<engine::audio::ClipPtr> out;
+  for (const char* n : names)
+    if (engine::audio::ClipPtr c = engine::audio::sound(n)) out.push_back(std::move(c));
+  return out;
+}
+
+engine::audio::ClipPtr soundOrNone(const std::string& name) {
+  return name.empty() ? nullptr : engine::audio::sound(name);
+}
 
 constexpr float kAgentRadius = 0.4f;
 constexpr float kAgentHeight = 1.8f;
@@ -72,6 +90,9 @@ game::AIConfig agentConfig(const Record& r) {
   c.delayShootTime = r.real("delayShootTime");
   c.shotDuration = r.real("shotDuration");
   c.randomSpawnChance = r.real("randomSpawnChance");
+  c.footSteps = sounds(kFootsteps);
+  c.alertSnds = sounds(kAlerts);
+  c.tauntSnds = sounds(kTaunts);
   return c;
 }
 
@@ -109,9 +130,9 @@ void buildAgent(const Record& r, BuildContext& ctx) {
     body.damage = w->real("damage");
     body.range = w->real("range");
     body.inaccuracy = w->real("inaccuracy");
-    if (w->text("sound") == "gunshot") body.fireSounds = {engine::audio::synthGunshot({})};
+    if (engine::audio::ClipPtr shot = soundOrNone(w->text("sound"))) body.fireSounds = {shot};
   } else {
-    body.fireSounds = {engine::audio::synthGunshot({})};
+    body.fireSounds = {engine::audio::sound("enemy-shot")};
   }
   const engine::anim::ControllerResult& anim = game::npcAnimator();
   if (anim) {
@@ -121,6 +142,11 @@ void buildAgent(const Record& r, BuildContext& ctx) {
   }
   game::AI& ai = game::buildNpcBody(go, body, agentConfig(r));
   if (r.has("waypointGroup")) ai.waypointGroup = waypointGroup(ctx, r.text("waypointGroup"));
+
+  if (auto* damage = go.getComponent<kit::KitNpcDamage>()) {
+    damage->hitSound = soundOrNone(r.text("hitSound"));
+    damage->deathSound = soundOrNone(r.text("deathSound"));
+  }
 
   const bool counts = r.integer("faction") != 1 && r.boolean("countsForKill");
   if (counts)
@@ -158,6 +184,8 @@ QV_LEVEL_RECORDS(agent_records) {
                            f::boolean("patrolOnce", d.patrolOnce).about("stops at the last waypoint"),
                            f::boolean("walkOnPatrol", d.walkOnPatrol).about("walks rather than runs between waypoints"),
                            f::ref("weapon", {"npcWeapon"}).about("what it shoots with; the default weapon when absent"),
+                           f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
+                           f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death"),
                            f::number("eyeHeight", d.eyeHeight).range(0, 3).in("m").about("its eye above its feet"),
                            f::number("shootRange", d.shootRange).range(0, 1000).in("m").about("stops and fires within"),
                            f::number("attackRange", d.attackRange).range(0, 2048).in("m").about("engages within"),
@@ -227,7 +255,7 @@ QV_LEVEL_RECORDS(agent_records) {
                               .range(0, 45)
                               .in("degrees")
                               .about("half-angle of the cone a shot strays within"),
-                          f::choice("sound", {"none", "gunshot"}, "gunshot")}},
+                          f::text("sound", "enemy-shot").about("its shot: a sound of sounds.json; empty for none")}},
       .geometry = nullptr,
       .check = nullptr,
       .build = nullptr,  // read by the agents that carry it
