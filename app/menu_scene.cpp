@@ -45,9 +45,9 @@ void title(engine::UiBuilder& ui, engine::GameObject& panel, const std::string& 
 }
 
 engine::Image& picture(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
-                       const ui_art::Picture& art) {
+                       void (*show)(engine::Image&)) {
   engine::Image& img = ui.image(parent, {.name = name, .layout = layout, .raycastTarget = false});
-  (void)img.setPixels(art.size, art.size, art.rgba);
+  show(img);
   return img;
 }
 
@@ -68,7 +68,7 @@ void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenu
       ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuHome), .background = kPanelColor});
   menu.Panels.emplace_back(home);
   title(ui, home, "QUORVANE");
-  picture(ui, home, "Logo", centred({-270, -215}, {84, 84}), ui_art::logo());
+  picture(ui, home, "Logo", centred({-270, -215}, {84, 84}), ui_art::showLogo);
   // The quit confirmation opens through Back on this panel, so the Quit button is a Back.
   const std::array<std::array<std::string_view, 3>, 5> buttons{
       {{ui_path::leaf(ui_path::kMenuPlayBtn), "PLAY", "MainPlayFun"},
@@ -246,7 +246,7 @@ void buildMissions(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
         b.gameObject(), {.name = "Number", .layout = UiLayout::fill(), .text = std::to_string(k + 1), .fontSize = 36});
     number.gameObject().setActive(k == 0 && available);
     // Shown exactly while the number is hidden (MainMenuManager.missionLockIcons).
-    engine::Image& lock = picture(ui, b.gameObject(), "Lock", centred({0, -8}, {44, 44}), ui_art::lock());
+    engine::Image& lock = picture(ui, b.gameObject(), "Lock", centred({0, -8}, {44, 44}), ui_art::showLock);
     lock.gameObject().setActive(!(k == 0 && available));
     menu.missionLockIcons.emplace_back(lock.gameObject());
     if (!available && std::find(shipped.begin(), shipped.end(), k) != shipped.end())

@@ -42,8 +42,7 @@ void buildSplash(engine::Scene& scene) {
   engine::Image& logo = ui.image(screen, {.name = "Logo",
                                           .layout = engine::UiLayout::at(engine::Anchor::Center, {0, -70}, {280, 280}),
                                           .raycastTarget = false});
-  const ui_art::Picture& picture = ui_art::logo();
-  (void)logo.setPixels(picture.size, picture.size, picture.rgba);
+  ui_art::showLogo(logo);
   ui.text(screen, {.name = "Title",
                    .layout = engine::UiLayout::at(engine::Anchor::Center, {0, 120}, {800, 90}),
                    .text = "QUORVANE",

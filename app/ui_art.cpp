@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/ui/image.h"
+
 namespace app::ui_art {
 namespace {
 
@@ -108,13 +110,35 @@ Picture drawLock(int n) {
 }  // namespace
 
 const Picture& logo() {
-  static const Picture p = drawLogo(256);
+  static const Picture p = drawLogo(kLogoSize);
   return p;
 }
 
 const Picture& lock() {
-  static const Picture p = drawLock(64);
+  static const Picture p = drawLock(kLockSize);
   return p;
+}
+
+namespace {
+
+void showDeferred(engine::Image& image, int size, const Picture& (*paint)(),
+                  std::shared_ptr<const engine::ImagePixels>& shared) {
+  (void)image.setPixelsWhenDrawn(size, size, [size, paint, &shared] {
+    if (shared == nullptr) shared = engine::Image::makePixels(size, size, paint().rgba);
+    return shared;
+  });
+}
+
+}  // namespace
+
+void showLogo(engine::Image& image) {
+  static std::shared_ptr<const engine::ImagePixels> shared;
+  showDeferred(image, kLogoSize, logo, shared);
+}
+
+void showLock(engine::Image& image) {
+  static std::shared_ptr<const engine::ImagePixels> shared;
+  showDeferred(image, kLockSize, lock, shared);
 }
 
 }  // namespace app::ui_art

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class Image;
+}
+
 namespace app::ui_art {
 
 // Square RGBA images, `size` pixels a side, made once per process and shared.
@@ -16,5 +20,12 @@ struct Picture {
 const Picture& logo();
 // A padlock, light grey on transparent.
 const Picture& lock();
+inline constexpr int kLogoSize = 256;
+inline constexpr int kLockSize = 64;
+
+// Show the picture on an image, painted only when the image is first drawn (never in a headless run: the emblem
+// alone took most of the splash's start); every image showing it shares one pixel set.
+void showLogo(engine::Image& image);
+void showLock(engine::Image& image);
 
 }  // namespace app::ui_art

@@ -15,6 +15,9 @@ foreach(lib Recast Detour DetourCrowd DetourTileCache DebugUtils)
 endforeach()
 
 find_package(SDL2 REQUIRED CONFIG)
+# qv_sdl2: SDL2 opened at its first call instead of at start (cmake/lazy_library.cmake); headless runs never load it.
+include(${CMAKE_CURRENT_LIST_DIR}/lazy_library.cmake)
+qv_lazy_library(qv_sdl2 SDL2::SDL2)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

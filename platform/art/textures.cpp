@@ -252,7 +252,7 @@ const TexturePixels* proceduralTexture(std::string_view name) {
 const TexturePixels& scopeTexture() {
   static const TexturePixels t = [] {
     TexturePixels out;
-    const int size = 256;
+    const int size = kScopeTextureSize;
     out.width = out.height = size;
     out.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
     for (int y = 0; y < size; ++y)
@@ -263,7 +263,8 @@ const TexturePixels& scopeTexture() {
         // Soft inner edge of the tube, a fine cross with thicker outer posts, a dot in the middle.
         float a = std::clamp((r - 0.93f) / 0.04f, 0.0f, 1.0f);
         const float line = std::abs(u) < 0.004f || std::abs(v) < 0.004f ? 1.0f : 0.0f;
-        const float post = (std::abs(u) < 0.012f && std::abs(v) > 0.45f) || (std::abs(v) < 0.012f && std::abs(u) > 0.45f);
+        const float post =
+            (std::abs(u) < 0.012f && std::abs(v) > 0.45f) || (std::abs(v) < 0.012f && std::abs(u) > 0.45f);
         a = std::max(a, std::max(line * 0.9f, post));
         if (r < 0.012f) a = 1.0f;
         uint8_t* p = &out.rgba[(static_cast<size_t>(y) * size + static_cast<size_t>(x)) * 4];

@@ -22,6 +22,7 @@ const TexturePixels* proceduralTexture(std::string_view name);
 
 // A telescopic sight's view: black all round a clear circle, with a thin reticle; alpha 0 where clear.
 const TexturePixels& scopeTexture();
+inline constexpr int kScopeTextureSize = 256;  // its width and height
 
 // Every name proceduralTexture knows.
 const std::vector<std::string>& textureNames();

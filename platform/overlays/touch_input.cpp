@@ -390,7 +390,11 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
   t.lookY_.name = def.lookPad.axisY;
   t.zoom_.name = def.zoom.axis;
 
-  const std::vector<uint8_t> disc = discPixels(kFacePixels, 1.0f, 1.0f);
+  // Faces are painted when first drawn (never in a headless run), each shape once for every control.
+  const engine::Image::PixelMaker disc = [] {
+    static const auto pixels = engine::Image::makePixels(kFacePixels, kFacePixels, discPixels(kFacePixels, 1.0f, 1.0f));
+    return pixels;
+  };
   auto label = [&](engine::GameObject& parent, const std::string& text) {
     if (text.empty()) return;
     b.text(parent, {.name = "Label",
@@ -422,13 +426,20 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
     zone.addComponent<engine::UiRect>(def.stick.layout);
     const float diameter = 2.0f * std::max(def.stick.radius, 1.0f);
     engine::Image& base = b.image(zone, {.name = "Base", .layout = centred({diameter, diameter}), .color = def.color});
-    if (engine::Status s = base.setPixels(kFacePixels, kFacePixels, discPixels(kFacePixels, 0.08f, 0.25f)); !s)
+    if (engine::Status s = base.setPixelsWhenDrawn(kFacePixels, kFacePixels,
+                                                   [] {
+                                                     static const auto pixels = engine::Image::makePixels(
+                                                         kFacePixels, kFacePixels,
+                                                         discPixels(kFacePixels, 0.08f, 0.25f));
+                                                     return pixels;
+                                                   });
+        !s)
       engine::logError("TouchInput stick base: " + s.message);
     // The knob lies on its base, which it moves over: one control, not two covering each other.
     engine::Image& knob =
         b.image(base.gameObject(),
                 {.name = "Knob", .layout = centred({def.stick.knobSize, def.stick.knobSize}), .color = def.color});
-    if (engine::Status s = knob.setPixels(kFacePixels, kFacePixels, disc); !s)
+    if (engine::Status s = knob.setPixelsWhenDrawn(kFacePixels, kFacePixels, disc); !s)
       engine::logError("TouchInput stick knob: " + s.message);
     t.stickBase_ = base.gameObject().getComponent<engine::UiRect>();
     t.stickKnob_ = knob.gameObject().getComponent<engine::UiRect>();
@@ -452,7 +463,7 @@ TouchInput& createTouchInput(engine::Scene& scene, const TouchInputDef& def) {
       continue;
     }
     engine::Image& face = b.image(root, {.name = bd.name, .layout = bd.layout, .color = def.color});
-    if (engine::Status s = face.setPixels(kFacePixels, kFacePixels, disc); !s)
+    if (engine::Status s = face.setPixelsWhenDrawn(kFacePixels, kFacePixels, disc); !s)
       engine::logError("TouchInput button '" + bd.name + "': " + s.message);
     label(face.gameObject(), bd.label);
     add(TouchInput::Kind::Button, bd.name, face.gameObject(), &face, true, static_cast<int>(i));

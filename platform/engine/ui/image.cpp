@@ -30,8 +30,37 @@ Status Image::setPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (rgba.size() != expected)
     return Status::failure("image pixels: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
                            "x" + std::to_string(height) + " RGBA (expected " + std::to_string(expected) + ")");
+  maker_ = nullptr;
   pixels_ = makePixels(width, height, std::move(rgba));
   return Status::success();
+}
+
+Status Image::setPixelsWhenDrawn(int width, int height, PixelMaker make) {
+  if (width <= 0 || height <= 0)
+    return Status::failure("image pixels: size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " is not positive");
+  if (!make) return Status::failure("image pixels: nothing to make them with");
+  pixels_.reset();
+  maker_ = std::move(make);
+  makerWidth_ = width;
+  makerHeight_ = height;
+  return Status::success();
+}
+
+const std::shared_ptr<const ImagePixels>& Image::pixels() const {
+  if (maker_) {
+    PixelMaker make = std::move(maker_);
+    maker_ = nullptr;
+    std::shared_ptr<const ImagePixels> made = make();
+    if (made != nullptr && made->width == makerWidth_ && made->height == makerHeight_ &&
+        made->rgba.size() == size_t(made->width) * size_t(made->height) * 4) {
+      pixels_ = std::move(made);
+    } else {
+      logError("Image '" + gameObject().path() + "': its pixels were not made at the " + std::to_string(makerWidth_) +
+               "x" + std::to_string(makerHeight_) + " it was given");
+    }
+  }
+  return pixels_;
 }
 
 std::shared_ptr<const ImagePixels> Image::makePixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -46,6 +75,7 @@ std::shared_ptr<const ImagePixels> Image::makePixels(int width, int height, std:
 }
 
 glm::vec2 Image::knownTextureSize() const {
+  if (maker_) return {float(makerWidth_), float(makerHeight_)};
   return pixels_ ? glm::vec2(float(pixels_->width), float(pixels_->height)) : glm::vec2(0.0f);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,18 +45,36 @@ class Image final : public Component {
   // not positive or the byte count is not width * height * 4.
   Status setPixels(int width, int height, std::vector<uint8_t> rgba);
   // Shows a pixel set made by makePixels; many images may share one (one upload for all of them).
-  void setPixels(std::shared_ptr<const ImagePixels> pixels) { pixels_ = std::move(pixels); }
+  void setPixels(std::shared_ptr<const ImagePixels> pixels) {
+    maker_ = nullptr;
+    pixels_ = std::move(pixels);
+  }
+  // Shows pixels made the first time they are needed to draw (the first pixels() call): a picture
+  // painted in code then costs nothing in a headless run, which never draws. The size is given now,
+  // so layout and reports know it before. `make` may hand every image the same set; a null set or one
+  // of another size leaves the image without pixels, with an error line.
+  using PixelMaker = std::function<std::shared_ptr<const ImagePixels>()>;
+  Status setPixelsWhenDrawn(int width, int height, PixelMaker make);
   // A pixel set with a fresh revision; null when the sizes are not positive or the byte count is not
   // width * height * 4.
   static std::shared_ptr<const ImagePixels> makePixels(int width, int height, std::vector<uint8_t> rgba);
-  void clearPixels() { pixels_.reset(); }
-  const std::shared_ptr<const ImagePixels>& pixels() const { return pixels_; }
-  // Pixel size of the texture when the image knows it (run-time pixels); zero otherwise.
+  void clearPixels() {
+    maker_ = nullptr;
+    pixels_.reset();
+  }
+  // The run-time pixels; deferred ones are made now.
+  const std::shared_ptr<const ImagePixels>& pixels() const;
+  // Run-time pixels are set (made or deferred), without making them.
+  bool hasPixels() const { return pixels_ != nullptr || maker_ != nullptr; }
+  // Pixel size of the texture when the image knows it (run-time pixels, deferred ones too); zero otherwise.
   glm::vec2 knownTextureSize() const;
 
  private:
   float fillAmount_ = 1.0f;
-  std::shared_ptr<const ImagePixels> pixels_;
+  mutable std::shared_ptr<const ImagePixels> pixels_;
+  mutable PixelMaker maker_;  // deferred pixels of makerWidth_ x makerHeight_
+  int makerWidth_ = 0;
+  int makerHeight_ = 0;
 };
 
 }  // namespace engine

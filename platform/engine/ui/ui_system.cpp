@@ -472,7 +472,7 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
     w.rect = rect;
     Cover cover{&go, screen, false, false};
     if (const Image* img = enabledComponent<Image>(go)) {
-      const bool textured = img->pixels() != nullptr || !img->texture.empty();
+      const bool textured = img->hasPixels() || !img->texture.empty();
       cover.paints = img->color.w >= kOpaqueEnough && img->fillAmount() > 0.0f;
       cover.informs = textured && img->color.w > 0.0f;
     }
@@ -497,8 +497,10 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
       cover.informs = !t->text.empty();
     } else if (const Image* i = enabledComponent<Image>(go)) {
       w.kind = "image";
-      if (const auto& px = i->pixels())
-        w.text = "pixels " + std::to_string(px->width) + "x" + std::to_string(px->height);
+      // Never makes deferred pixels: a report or a bot reading the widgets must not paint pictures.
+      if (i->hasPixels())
+        w.text = "pixels " + std::to_string(int(i->knownTextureSize().x)) + "x" +
+                 std::to_string(int(i->knownTextureSize().y));
       else
         w.text = i->texture;
       if (i->fillAmount() < 1.0f)

@@ -148,6 +148,47 @@ TEST_F(UiTest, RunTimePixelsReplaceTheNamedTexture) {
   EXPECT_NE(ui.dump().find("Canvas/Panels/Home/Promo  image  \"pixels 1x1\""), std::string::npos);
 }
 
+TEST_F(UiTest, PixelsMadeWhenDrawnWaitForTheFirstDrawListAndAreSharedOnce) {
+  engine::LogSink::setEcho(false);
+  engine::UiBuilder b(*world.scenes().active());
+  int painted = 0;
+  std::shared_ptr<const engine::ImagePixels> shared;
+  const engine::Image::PixelMaker paint = [&] {
+    ++painted;
+    if (!shared) shared = engine::Image::makePixels(4, 2, std::vector<uint8_t>(32, 200));
+    return shared;
+  };
+  engine::Image& a = b.image(*home, {.name = "A"});
+  engine::Image& c = b.image(*home, {.name = "C"});
+  ASSERT_TRUE(a.setPixelsWhenDrawn(4, 2, paint));
+  ASSERT_TRUE(c.setPixelsWhenDrawn(4, 2, paint));
+  EXPECT_FALSE(a.setPixelsWhenDrawn(0, 2, paint));
+  // Frames, the widget list a report or a bot reads, the size for layout: nothing paints.
+  for (int i = 0; i < 5; ++i) world.step();
+  EXPECT_NE(ui.dump().find("Canvas/Panels/Home/A  image  \"pixels 4x2\""), std::string::npos) << ui.dump();
+  EXPECT_TRUE(a.hasPixels());
+  EXPECT_EQ(a.knownTextureSize(), glm::vec2(4, 2));
+  EXPECT_EQ(painted, 0);
+  // Drawing paints each image once, both showing the one set.
+  const engine::DrawList& list = ui.drawList();
+  EXPECT_EQ(painted, 2);
+  ASSERT_GE(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[list.commands.size() - 2].pixels, shared);
+  EXPECT_EQ(list.commands.back().pixels, shared);
+  world.step();
+  (void)ui.drawList();
+  EXPECT_EQ(painted, 2);
+
+  // Pixels of another size than promised are refused, with a line naming the image.
+  engine::LogSink::clear();
+  engine::Image& wrong = b.image(*home, {.name = "Wrong"});
+  ASSERT_TRUE(wrong.setPixelsWhenDrawn(8, 8, paint));
+  EXPECT_EQ(wrong.pixels(), nullptr);
+  EXPECT_FALSE(wrong.hasPixels());
+  ASSERT_FALSE(engine::LogSink::entries().empty());
+  EXPECT_NE(engine::LogSink::entries().back().text.find("Canvas/Panels/Home/Wrong"), std::string::npos);
+}
+
 TEST(ImageQuad, FitsAspectThenCutsTheFill) {
   engine::DrawCommand c;
   c.kind = DrawKind::Image;
