@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/base/regular_file.h"
 #include "platform/engine/base/short_text.h"
 
 namespace engine::data {
@@ -219,18 +220,30 @@ ParseResult parse(std::string_view text, std::string_view source) {
 }
 
 std::optional<std::string> readText(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot open the file";
-    return std::nullopt;
+  // Only a regular file, and only up to the cap: a FIFO named as a level file would block for ever and
+  // /dev/zero would be read until memory runs out.
+  FileRead read = readRegularFile(file, kMaxFileBytes);
+  switch (read.problem) {
+    case FileProblem::None:
+      return std::move(read.text);
+    case FileProblem::Missing:
+    case FileProblem::CannotOpen:
+      error = file.string() + ": cannot open the file";
+      break;
+    case FileProblem::Folder:
+      error = file.string() + ": is a folder, not a data file";
+      break;
+    case FileProblem::NotRegular:
+      error = file.string() + ": is not a regular file";
+      break;
+    case FileProblem::TooLarge:
+      error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+      break;
+    case FileProblem::ReadError:
+      error = file.string() + ": cannot read the file";
+      break;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = file.string() + ": cannot read the file";
-    return std::nullopt;
-  }
-  return std::move(text).str();
+  return std::nullopt;
 }
 
 ParseResult readFile(const std::filesystem::path& file) {

@@ -66,6 +66,8 @@ struct ParseResult {
 
 // Documents nested deeper than this are refused (a guard for hand-made or damaged files).
 inline constexpr int kMaxDepth = 64;
+// Largest data file read; a level file is a few kilobytes.
+inline constexpr size_t kMaxFileBytes = 16 << 20;
 
 // Parses `text`; `source` names it in messages (usually the file's path).
 ParseResult parse(std::string_view text, std::string_view source);

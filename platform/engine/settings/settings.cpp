@@ -1,22 +1,19 @@
 // Settings: the table of known keys, the TOML file reader and the `--set` overrides.
 #include "platform/engine/settings/settings.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <toml++/toml.h>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/base/regular_file.h"
 #include "platform/engine/base/short_text.h"
 
 namespace engine {
@@ -186,42 +183,25 @@ size_t lineWithTooManyDots(std::string_view text) {
   return 0;
 }
 
-// Reads a settings file: only a regular file (a FIFO without a writer would block forever, /dev/zero would
-// never end), and only up to kMaxFileBytes. Opened without blocking, then checked on the open descriptor.
+// Reads a settings file: only a regular file, and only up to kMaxFileBytes.
 std::string readSettingsFile(const std::filesystem::path& file, std::string& text) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return file.string() + ": cannot read: " + std::strerror(errno);
-  struct stat st {};
-  std::string error;
-  if (::fstat(fd, &st) != 0) {
-    error = file.string() + ": cannot read: " + std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    error = file.string() + ": is a folder, not a settings file";
-  } else if (!S_ISREG(st.st_mode)) {
-    error = file.string() + ": is not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-  } else {
-    text.clear();
-    char buf[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = file.string() + ": cannot read: " + std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      text.append(buf, static_cast<size_t>(n));
-      // The file may grow while it is read.
-      if (text.size() > kMaxFileBytes) {
-        error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        break;
-      }
-    }
+  FileRead read = readRegularFile(file, kMaxFileBytes);
+  switch (read.problem) {
+    case FileProblem::None:
+      text = std::move(read.text);
+      return {};
+    case FileProblem::Folder:
+      return file.string() + ": is a folder, not a settings file";
+    case FileProblem::NotRegular:
+      return file.string() + ": is not a regular file";
+    case FileProblem::TooLarge:
+      return file.string() + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    case FileProblem::Missing:
+    case FileProblem::CannotOpen:
+    case FileProblem::ReadError:
+      break;
   }
-  ::close(fd);
-  return error;
+  return file.string() + ": cannot read: " + read.detail;
 }
 
 std::string doubleText(double v) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine/data/content_dir.h"
@@ -68,6 +69,28 @@ TEST(DataFile, BadTextIsRefusedWithTheLine) {
   EXPECT_LT(huge.error.size(), 300u);
 
   EXPECT_EQ(data::readFile("/nonexistent/q.json").error, "/nonexistent/q.json: cannot open the file");
+}
+
+TEST(DataFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  // A FIFO without a writer would block a plain open for ever; /dev/zero would be read until memory runs out.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv-data-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "big.json");
+    big << "[" << std::string(data::kMaxFileBytes, ' ') << "]";
+  }
+  const struct {
+    std::filesystem::path file;
+    std::string says;
+  } cases[] = {
+      {dir / "fifo.json", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {dir / "big.json", "is larger than 16777216 bytes"},
+      {dir, "is a folder, not a data file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(data::readFile(c.file).error, c.file.string() + ": " + c.says) << c.file;
+  std::filesystem::remove_all(dir);
 }
 
 data::RecordSchema testSchema() {
