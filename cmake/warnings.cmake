@@ -44,10 +44,12 @@ function(qv_test_suite name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   qv_warnings(${name})
   # Each build tree keeps its tests' temporary files apart, so two builds' suites running at once on one
-  # machine never share a folder (or a data-folder lock) through the system's temporary directory.
+  # machine never share a folder (or a data-folder lock) through the system's temporary directory. The
+  # environment goes through a launcher: gtest_discover_tests splits a list-valued ENVIRONMENT property.
   file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/test-tmp")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-                       "ALSOFT_DRIVERS=null;QV_TEST_BIN_DIR=${PROJECT_BINARY_DIR};TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;ALSOFT_DRIVERS=null;TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every direct sub-folder of `dir` that carries its own CMakeLists.txt.
