@@ -116,16 +116,20 @@ struct Session {
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-ImFont* loadFont(const std::string& preferred) {
+std::vector<ImFont*> loadFonts(const std::string& preferred) {
   ImGuiIO& io = ImGui::GetIO();
   for (const std::string& path : {preferred, std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
                                   std::string("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")}) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
-    // Rasterised large once; smaller texts are scaled down from it.
-    if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 48.0f)) return f;
+    // A few raster sizes, so a text is drawn from the nearest one at or above its size: scaled down a
+    // little it stays sharp, where one small raster blown up to a title's size turns soft.
+    std::vector<ImFont*> out;
+    for (const float px : {20.0f, 36.0f, 64.0f, 100.0f})
+      if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), px)) out.push_back(f);
+    if (!out.empty()) return out;
   }
-  return io.Fonts->AddFontDefault();
+  return {io.Fonts->AddFontDefault()};
 }
 
 SDL_Scancode scancodeOf(const std::string& name) {
@@ -179,7 +183,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   io.LogFilename = nullptr;
   // ImGui only paints here; the game owns the mouse and the cursor.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
-  UiPainter painter(loadFont(def.fontPath));
+  UiPainter painter(loadFonts(def.fontPath));
   s.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(s.window, s.context);
   s.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!s.imguiSdl || !s.imguiGl) {

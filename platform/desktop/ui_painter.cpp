@@ -87,11 +87,18 @@ void UiPainter::paint(const engine::DrawList& list, const engine::RenderScene& s
   }
 }
 
+ImFont* UiPainter::fontFor(float size) const {
+  for (ImFont* f : fonts_)
+    if (f != nullptr && f->FontSize >= size) return f;
+  return fonts_.empty() ? nullptr : fonts_.back();
+}
+
 void UiPainter::text(const engine::DrawCommand& c, glm::vec2 min, glm::vec2 size, float fontSize) {
-  if (c.text.empty() || font_ == nullptr || !std::isfinite(fontSize) || fontSize < 1.0f) return;
+  ImFont* font = c.text.empty() || !std::isfinite(fontSize) ? nullptr : fontFor(fontSize);
+  if (font == nullptr || fontSize < 1.0f) return;
   const char* s = c.text.data();
   const char* end = s + c.text.size();
-  const float scale = fontSize / font_->FontSize;
+  const float scale = fontSize / font->FontSize;
   const float wrapWidth = c.wrap && size.x > 0.0f ? size.x : 0.0f;
   std::vector<Line> lines;
   while (s <= end) {
@@ -102,12 +109,12 @@ void UiPainter::text(const engine::DrawCommand& c, glm::vec2 min, glm::vec2 size
     do {
       const char* lineEnd = nl;
       if (wrapWidth > 0.0f) {
-        lineEnd = font_->CalcWordWrapPositionA(scale, p, nl, wrapWidth);
+        lineEnd = font->CalcWordWrapPositionA(scale, p, nl, wrapWidth);
         if (lineEnd <= p) lineEnd = p + 1 <= nl ? p + 1 : nl;  // a word wider than the box still moves on
       }
       const char* trimmed = lineEnd;
       while (trimmed > p && trimmed[-1] == ' ') --trimmed;
-      lines.push_back({p, trimmed, font_->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, p, trimmed).x});
+      lines.push_back({p, trimmed, font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, p, trimmed).x});
       p = lineEnd;
       while (p < nl && *p == ' ') ++p;
     } while (p < nl);
@@ -122,7 +129,7 @@ void UiPainter::text(const engine::DrawCommand& c, glm::vec2 min, glm::vec2 size
   const ImU32 col = color32(c.color);
   for (const Line& l : lines) {
     const float x = min.x + (size.x - l.width) * hFactor;
-    if (l.end > l.begin) dl->AddText(font_, fontSize, ImVec2(std::round(x), std::round(y)), col, l.begin, l.end);
+    if (l.end > l.begin) dl->AddText(font, fontSize, ImVec2(std::round(x), std::round(y)), col, l.begin, l.end);
     y += fontSize;
   }
 }

@@ -2,6 +2,9 @@
 // foreground draw list. Private to platform/desktop; used between ImGui::NewFrame and Render.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/render/render_scene.h"
@@ -19,14 +22,17 @@ class TextureCache;
 
 class UiPainter {
  public:
-  explicit UiPainter(ImFont* font) : font_(font) {}
+  // `fonts` are one face at rising raster sizes; each text uses the first at or above its size (else the
+  // largest).
+  explicit UiPainter(std::vector<ImFont*> fonts) : fonts_(std::move(fonts)) {}
   // `pointsPerPixel` converts drawable pixels (the draw list's units) to ImGui's window points.
   void paint(const engine::DrawList& list, const engine::RenderScene& scene, TextureCache& textures, glm::ivec2 pixels,
              float pointsPerPixel);
 
  private:
   void text(const engine::DrawCommand& c, glm::vec2 min, glm::vec2 size, float fontSize);
-  ImFont* font_;
+  ImFont* fontFor(float size) const;
+  std::vector<ImFont*> fonts_;
 };
 
 }  // namespace desktop
