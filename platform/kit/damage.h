@@ -32,6 +32,15 @@ class DamageReceiver {
   virtual void applyDamage(const DamageInfo& hit) = 0;
 };
 
+// The hit-point rule of everything that gives way once its hit points run out (breakables, falling props, the
+// game's explosive props): a hit of `amount` comes off `hitPoints` when it is a real hit (finite and above 0;
+// anything else changes nothing and returns false). Returns whether a real hit leaves the hit points at or below
+// 0, whether this hit or an earlier one used them up.
+bool takeHit(float& hitPoints, float amount);
+
+// A hit known only by its amount (scripted damage by name, an explosive's blast): no attacker, no direction.
+DamageInfo amountOnly(float amount, const glm::vec3& point = glm::vec3(0.0f));
+
 // The first enabled receiver on `hitObject` or, failing that, on its nearest ancestor that has one
 // (a limb's hit zone before the body's damage receiver). Null when none.
 DamageReceiver* findDamageReceiver(engine::GameObject& hitObject);

@@ -18,17 +18,11 @@ const engine::MethodTable& KitBreakable::staticMethods() {
   return t;
 }
 
-void KitBreakable::applyDamage(float amount) {
-  DamageInfo hit;
-  hit.amount = amount;
-  hit.point = transform().position();
-  applyDamage(hit);
-}
+void KitBreakable::applyDamage(float amount) { applyDamage(amountOnly(amount, transform().position())); }
 
 void KitBreakable::applyDamage(const DamageInfo& hit) {
-  if (broken || !(hit.amount > 0.0f)) return;
-  hitPoints -= hit.amount;
-  if (hitPoints <= 0.0f) breakNow(hit.direction);
+  if (broken) return;
+  if (takeHit(hitPoints, hit.amount)) breakNow(hit.direction);
 }
 
 void KitBreakable::breakNow(const glm::vec3& direction) {

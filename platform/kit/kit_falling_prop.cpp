@@ -25,16 +25,11 @@ void KitFallingProp::awake() {
   if (!fallen) body->setIsKinematic(true);
 }
 
-void KitFallingProp::applyDamage(float amount) {
-  DamageInfo hit;
-  hit.amount = amount;
-  applyDamage(hit);
-}
+void KitFallingProp::applyDamage(float amount) { applyDamage(amountOnly(amount)); }
 
 void KitFallingProp::applyDamage(const DamageInfo& hit) {
-  if (fallen || !(hit.amount > 0.0f)) return;
-  hitPoints -= hit.amount;
-  if (hitPoints <= 0.0f) fall(hit.direction);
+  if (fallen) return;
+  if (takeHit(hitPoints, hit.amount)) fall(hit.direction);
 }
 
 void KitFallingProp::fall(const glm::vec3& direction) {

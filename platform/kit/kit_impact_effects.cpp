@@ -141,6 +141,8 @@ engine::GameObject* KitImpactEffects::explosionEffect(const glm::vec3& position)
   return fx;
 }
 
+engine::GameObject* KitImpactEffects::explosionLook(const glm::vec3& position) { return spawnEffect(position); }
+
 int KitImpactEffects::explode(const BlastDef& blast) {
   spawnEffect(blast.centre);
   return applyBlast(world(), blast);

@@ -55,6 +55,9 @@ class KitImpactEffects : public engine::Component {
   // Shows the explosion at `position`: the effect object (destroyed after effectLifetime), its sound and a
   // push on simulated bodies nearby. Returns the effect object.
   engine::GameObject* explosionEffect(const glm::vec3& position);
+  // Only the effect object and its sound: for a blast that pushes and tells the gameplay channel by its own
+  // rules (the game's explosive props). Returns the effect object.
+  engine::GameObject* explosionLook(const glm::vec3& position);
   // The effect at this component's own position (for content that binds it by name).
   void explosionEffectHere();
   // The effect object and sound plus blast damage (the blast does the pushing).

@@ -1,6 +1,8 @@
 // Props on real physics: mines, breakables, falling props and arrows, and the view's bob, sway and recoil.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/kit/kit_arrow.h"
 #include "platform/kit/kit_breakable.h"
 #include "platform/kit/kit_falling_prop.h"
@@ -54,6 +56,23 @@ TEST_F(Props, AMineIsNotSetOffByLayersOutsideItsMaskButIsByDamage) {
   shot.amount = 5.0f;
   mine.applyDamage(shot);
   EXPECT_TRUE(mine.triggered);
+}
+
+// The rule breakables, falling props and the game's explosives share.
+TEST(HitPoints, OnlyRealHitsCountAndEveryRealHitOnceUsedUpSaysSo) {
+  struct Case {
+    float start, amount, after;
+    bool usedUp;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case c : {Case{30, 20, 10, false}, Case{30, 30, 0, true}, Case{30, 45, -15, true},
+                       Case{-15, 5, -20, true}, Case{30, 0, 30, false}, Case{30, -5, 30, false},
+                       Case{30, nan, 30, false}, Case{30, inf, 30, false}, Case{-15, 0, -15, false}}) {
+    float hp = c.start;
+    EXPECT_EQ(kit::takeHit(hp, c.amount), c.usedUp) << c.start << " - " << c.amount;
+    EXPECT_EQ(hp, c.after) << c.start << " - " << c.amount;
+  }
 }
 
 TEST_F(Props, ABreakableSwapsToItsPiecesOnceItsHitPointsRunOut) {
