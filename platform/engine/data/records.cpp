@@ -30,6 +30,10 @@ const char* fieldTypeName(FieldType type) {
       return "name";
     case FieldType::Ref:
       return "name of a record";
+    case FieldType::Integers:
+      return "list of whole numbers";
+    case FieldType::Vec3s:
+      return "list of [x, y, z]";
   }
   return "?";
 }
@@ -68,6 +72,12 @@ FieldSpec name(std::string name) {
 FieldSpec ref(std::string name, std::vector<std::string> refTypes) {
   return {
       .name = std::move(name), .type = FieldType::Ref, .defaultValue = std::string(), .refTypes = std::move(refTypes)};
+}
+FieldSpec integers(std::string name) {
+  return {.name = std::move(name), .type = FieldType::Integers, .defaultValue = std::vector<int64_t>{}};
+}
+FieldSpec vec3s(std::string name) {
+  return {.name = std::move(name), .type = FieldType::Vec3s, .defaultValue = std::vector<glm::vec3>{}};
 }
 }  // namespace field
 
@@ -111,6 +121,32 @@ bool inRange(const FieldSpec& f, double v) {
   if (f.min && (f.minExclusive ? !(v > *f.min) : !(v >= *f.min))) return false;
   if (f.max && !(v <= *f.max)) return false;
   return true;
+}
+
+std::optional<FieldValue> readField(const FieldSpec& f, const Node& n, Problems& problems);
+
+// A list field: every entry read as the element type, so each problem names its entry ("waves[2]").
+template <class T>
+std::optional<FieldValue> readList(const FieldSpec& f, FieldType element, const Node& n, Problems& problems) {
+  if (!n.isArray()) {
+    problems.add(errorAt(n, std::string("expected a ") + fieldTypeName(f.type)));
+    return std::nullopt;
+  }
+  if (n.size() > kMaxListLength) {
+    problems.add(errorAt(n, "has " + std::to_string(n.size()) + " entries; at most " +
+                                std::to_string(kMaxListLength) + " allowed"));
+    return std::nullopt;
+  }
+  FieldSpec one = f;
+  one.type = element;
+  std::vector<T> out;
+  out.reserve(n.size());
+  for (size_t i = 0; i < n.size(); ++i) {
+    std::optional<FieldValue> v = readField(one, n.at(i), problems);
+    if (!v) return std::nullopt;
+    out.push_back(std::get<T>(*v));
+  }
+  return out;
 }
 
 // Reads one field's node into a value; an empty result means a problem was reported.
@@ -177,6 +213,10 @@ std::optional<FieldValue> readField(const FieldSpec& f, const Node& n, Problems&
       if (f.type == FieldType::Vec3) return glm::vec3(c[0], c[1], c[2]);
       return glm::vec4(c[0], c[1], c[2], c[3]);
     }
+    case FieldType::Integers:
+      return readList<int64_t>(f, FieldType::Integer, n, problems);
+    case FieldType::Vec3s:
+      return readList<glm::vec3>(f, FieldType::Vec3, n, problems);
   }
   return std::nullopt;
 }
@@ -267,6 +307,18 @@ glm::vec3 Record::vec3(std::string_view field) const {
 glm::vec4 Record::color(std::string_view field) const {
   const glm::vec4* v = valueOf<glm::vec4>(*this, field);
   return v != nullptr ? *v : glm::vec4(1.0f);
+}
+
+std::vector<int> Record::integers(std::string_view field) const {
+  std::vector<int> out;
+  if (const auto* v = valueOf<std::vector<int64_t>>(*this, field))
+    for (const int64_t i : *v) out.push_back(static_cast<int>(i));
+  return out;
+}
+const std::vector<glm::vec3>& Record::vec3s(std::string_view field) const {
+  static const std::vector<glm::vec3> kEmpty;
+  const auto* v = valueOf<std::vector<glm::vec3>>(*this, field);
+  return v != nullptr ? *v : kEmpty;
 }
 
 bool RecordSchema::add(RecordSpec spec) {

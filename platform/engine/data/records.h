@@ -31,11 +31,17 @@ enum class FieldType {
   Color,    // [r, g, b] or [r, g, b, a], each 0..1
   Name,     // a string naming this record; unique among the file's records
   Ref,      // a string naming another record of the file (of one of `refTypes`)
+  Integers,  // a list of whole numbers (32-bit): [3, 5, 8]
+  Vec3s,     // a list of [x, y, z]: [[0, 0, 1], [4, 0, 1]]
 };
+
+// The longest list a list field takes; a longer one is refused rather than read.
+inline constexpr size_t kMaxListLength = 10000;
 
 const char* fieldTypeName(FieldType type);
 
-using FieldValue = std::variant<std::monostate, double, int64_t, bool, std::string, glm::vec2, glm::vec3, glm::vec4>;
+using FieldValue = std::variant<std::monostate, double, int64_t, bool, std::string, glm::vec2, glm::vec3, glm::vec4,
+                                std::vector<int64_t>, std::vector<glm::vec3>>;
 
 // One field of a record type. Build with the helpers below: `Field::number("hitPoints", 100).above(0)`.
 struct FieldSpec {
@@ -43,7 +49,7 @@ struct FieldSpec {
   FieldType type = FieldType::Number;
   bool required = false;
   FieldValue defaultValue;            // used when the field is absent and not required
-  std::optional<double> min, max;     // Number, Integer, Vec2, Vec3: every component; inclusive
+  std::optional<double> min, max;     // Number, Integer, Vec2, Vec3 and the lists: every element or component
   bool minExclusive = false;          // min is a bound the value must be above
   std::vector<std::string> choices;   // Choice
   std::vector<std::string> refTypes;  // Ref: the record types it may name (empty: any)
@@ -89,6 +95,9 @@ FieldSpec vec3(std::string name, glm::vec3 defaultValue = glm::vec3(0.0f));
 FieldSpec color(std::string name, glm::vec4 defaultValue = glm::vec4(1.0f));
 FieldSpec name(std::string name = "name");
 FieldSpec ref(std::string name, std::vector<std::string> refTypes);
+// Lists; absent, they are empty. How many entries a list needs is a rule of the record type's check.
+FieldSpec integers(std::string name);
+FieldSpec vec3s(std::string name);
 }  // namespace field
 
 struct RecordSpec {
@@ -122,6 +131,8 @@ struct Record {
   glm::vec2 vec2(std::string_view field) const;
   glm::vec3 vec3(std::string_view field) const;
   glm::vec4 color(std::string_view field) const;
+  std::vector<int> integers(std::string_view field) const;
+  const std::vector<glm::vec3>& vec3s(std::string_view field) const;
   // "records[3].hitPoints"
   std::string fieldPath(std::string_view field) const { return path + "." + std::string(field); }
 };

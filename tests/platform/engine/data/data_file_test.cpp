@@ -104,6 +104,8 @@ data::RecordSchema testSchema() {
       {.type = "box",
        .fields = {data::field::name(), data::field::vec3("size", glm::vec3(1)).above(0), data::field::color("color")}});
   schema.add({.type = "start", .fields = {data::field::number("yaw")}, .minCount = 1, .maxCount = 1});
+  schema.add({.type = "route",
+              .fields = {data::field::integers("waves").range(0, 100), data::field::vec3s("points").range(-50, 50)}});
   return schema;
 }
 
@@ -111,14 +113,16 @@ TEST(Records, AGoodListGetsItsValuesAndDefaults) {
   const char* text = R"({"records": [
     {"type": "start"},
     {"type": "box", "name": "Wall", "size": [2, 3, 0.5], "color": [1, 0, 0]},
-    {"type": "enemy", "name": "Guard", "position": [1, 0, 2], "cover": "Wall", "squad": 3}
+    {"type": "enemy", "name": "Guard", "position": [1, 0, 2], "cover": "Wall", "squad": 3},
+    {"type": "route", "waves": [3, 5, 0], "points": [[0, 0, 1], [4, 0.5, -2]]},
+    {"type": "route"}
   ]})";
   const data::ParseResult parsed = data::parse(text, "yard.json");
   ASSERT_TRUE(parsed) << parsed.error;
   data::Problems problems;
   const std::vector<data::Record> records = data::readRecordFile(parsed.root(), testSchema(), problems);
   ASSERT_TRUE(problems.empty()) << problems.lines[0];
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 5u);
   const data::Record& guard = records[2];
   EXPECT_EQ(guard.path, "records[2]");
   EXPECT_EQ(guard.line, 4);
@@ -130,6 +134,10 @@ TEST(Records, AGoodListGetsItsValuesAndDefaults) {
   EXPECT_EQ(guard.text("stance"), "stand");
   EXPECT_TRUE(guard.boolean("counts"));
   EXPECT_EQ(records[1].color("color"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(records[3].integers("waves"), (std::vector<int>{3, 5, 0}));
+  EXPECT_EQ(records[3].vec3s("points"), (std::vector<glm::vec3>{{0, 0, 1}, {4, 0.5f, -2}}));
+  EXPECT_TRUE(records[4].integers("waves").empty());  // absent lists are empty
+  EXPECT_TRUE(records[4].vec3s("points").empty());
 }
 
 TEST(Records, EveryProblemNamesTheFileTheRecordAndTheField) {
@@ -158,6 +166,13 @@ TEST(Records, EveryProblemNamesTheFileTheRecordAndTheField) {
        "f.json: records[2].name: the name 'Guard' is already used by records[1] (line 1)"},
       {guard + R"(, "cover": "Guard"})", "f.json: records[1].cover: 'Guard' is a enemy, not a box (line 1)"},
       {start, "f.json: records: has 2 start records; at most 1 allowed"},
+      {R"({"type": "route", "waves": 3})", "f.json: records[1].waves: expected a list of whole numbers (line 1)"},
+      {R"({"type": "route", "waves": [3, 1.5]})", "f.json: records[1].waves[1]: expected a whole number (line 1)"},
+      {R"({"type": "route", "waves": [3, 101]})", "f.json: records[1].waves[1]: must be 0 to 100, got 101 (line 1)"},
+      {R"({"type": "route", "points": [[0, 0, 0], [1, 2]]})",
+       "f.json: records[1].points[1]: expected [x, y, z] (line 1)"},
+      {R"({"type": "route", "points": [[0, 0, 60]]})",
+       "f.json: records[1].points[0]: every component must be -50 to 50, got 60 (line 1)"},
   };
   for (const auto& [record, problem] : cases) {
     SCOPED_TRACE(record);
@@ -168,6 +183,15 @@ TEST(Records, EveryProblemNamesTheFileTheRecordAndTheField) {
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.lines[0], problem);
   }
+  std::string longList = R"({"records": [)" + start + R"(, {"type": "route", "waves": [0)";
+  for (size_t i = 0; i < data::kMaxListLength; ++i) longList += ", 1";
+  const data::ParseResult tooLong = data::parse(longList + "]}]}", "f.json");
+  ASSERT_TRUE(tooLong) << tooLong.error;
+  data::Problems listProblems;
+  data::readRecordFile(tooLong.root(), testSchema(), listProblems);
+  EXPECT_EQ(listProblems.lines,
+            (std::vector<std::string>{"f.json: records[1].waves: has 10001 entries; at most 10000 allowed (line 1)"}));
+
   const data::ParseResult none = data::parse(R"({"records": [], "extra": 1})", "f.json");
   data::Problems problems;
   data::readRecordFile(none.root(), testSchema(), problems);
