@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include <glm/geometric.hpp>
+
 #include "platform/engine/data/content_dir.h"
 #include "platform/engine/data/data_file.h"
 
@@ -57,7 +59,40 @@ std::string LevelFile::objectiveKind() const {
   return o != nullptr ? o->text("kind") : std::string("none");
 }
 
-LevelParse parseLevel(std::string_view bytes, std::string_view source) {
+namespace {
+
+// A file that holds a survival record is the survival arena.
+LevelKind kindByContent(const engine::data::Node& root) {
+  const std::optional<engine::data::Node> list = root.isObject() ? root.member("records") : std::nullopt;
+  if (!list || !list->isArray()) return LevelKind::Mission;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const engine::data::Node r = list->at(i);
+    const std::optional<engine::data::Node> type = r.isObject() ? r.member("type") : std::nullopt;
+    if (type && type->isString() && type->asString() == "survival") return LevelKind::Survival;
+  }
+  return LevelKind::Mission;
+}
+
+std::string survivalSummary(const LevelFile& level) {
+  const Record* s = level.first("survival");
+  if (s == nullptr) return level.name() + ": survival";
+  const std::vector<int> waves = s->integers("waves");
+  std::string list;
+  for (const int w : waves) list += (list.empty() ? "" : ", ") + std::to_string(w);
+  const std::vector<glm::vec3>& route = s->vec3s("route");
+  float length = 0.0f;
+  for (size_t i = 0; i < route.size(); ++i) length += glm::distance(route[i], route[(i + 1) % route.size()]);
+  char tail[160];
+  std::snprintf(tail, sizeof tail, "a %.0f m route at %g m/s, %g x %g m", static_cast<double>(length),
+                static_cast<double>(s->real("speed")), static_cast<double>(level.space.floorSize.x),
+                static_cast<double>(level.space.floorSize.y));
+  return level.name() + ": " + std::to_string(waves.size()) + " waves (" + list + "), " +
+         std::to_string(s->vec3s("spawnPoints").size()) + " spawn points, " + tail;
+}
+
+}  // namespace
+
+LevelParse parseLevel(std::string_view bytes, std::string_view source, std::optional<LevelKind> kind) {
   LevelParse out;
   const RecordRegistry& registry = levelRecords();
   const engine::data::ParseResult parsed = engine::data::parse(bytes, source);
@@ -69,7 +104,16 @@ LevelParse parseLevel(std::string_view bytes, std::string_view source) {
   for (const std::string& p : registry.problems()) problems.add(std::string(source) + ": " + p);
   LevelFile level;
   level.source = std::string(source);
-  level.records = engine::data::readRecordFile(parsed.root(), registry.schema(), problems);
+  level.kind = kind.value_or(kindByContent(parsed.root()));
+  level.records = engine::data::readRecordFile(parsed.root(), registry.schema(level.kind), problems);
+  for (const Record& r : level.records) {
+    const LevelRecordType* t = registry.find(r.type);
+    if (t == nullptr || (t->kinds & static_cast<uint8_t>(level.kind)) != 0) continue;
+    const LevelKind home = level.kind == LevelKind::Mission ? LevelKind::Survival : LevelKind::Mission;
+    problems.add(engine::data::errorAt(level.source, r.path + ".type", r.line,
+                                       "a " + r.type + " record belongs in a " + kindName(home) + " file, not a " +
+                                           kindName(level.kind) + " file"));
+  }
   if (!problems.empty()) {
     // Rules over the whole level need every record; field errors come first and alone.
     out.errors = std::move(problems.lines);
@@ -97,14 +141,15 @@ LevelParse parseLevel(std::string_view bytes, std::string_view source) {
   return out;
 }
 
-LevelParse loadLevel(const std::filesystem::path& file) {
+LevelParse loadLevel(const std::filesystem::path& file, std::optional<LevelKind> kind) {
   std::string error;
   const std::optional<std::string> bytes = engine::data::readText(file, error);
   if (!bytes) return {std::nullopt, {error}};
-  return parseLevel(*bytes, file.string());
+  return parseLevel(*bytes, file.string(), kind);
 }
 
 std::string summaryLine(const LevelFile& level) {
+  if (level.kind == LevelKind::Survival) return survivalSummary(level);
   const int enemies = level.countedEnemies();
   char size[64];
   std::snprintf(size, sizeof size, "%g x %g m", static_cast<double>(level.space.floorSize.x),
@@ -136,6 +181,11 @@ std::filesystem::path& overridePath() {
 
 void setLevelFileOverride(std::filesystem::path file) { overridePath() = std::move(file); }
 const std::filesystem::path& levelFileOverride() { return overridePath(); }
+
+std::filesystem::path survivalFile() {
+  if (!overridePath().empty()) return overridePath();
+  return engine::content::file(kSurvivalFileName);
+}
 
 std::filesystem::path missionFile(int slot) {
   if (!overridePath().empty()) return overridePath();

@@ -1,4 +1,5 @@
-// A mission file: read, checked and summarised without a scene. `parseLevel` is a pure function of the bytes.
+// A mission or survival file: read, checked and summarised without a scene. `parseLevel` is a pure function of
+// the bytes.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace game::levels {
 class LevelFile {
  public:
   std::string source;  // the file's path (or the name given to parseLevel)
+  LevelKind kind = LevelKind::Mission;
   std::vector<engine::data::Record> records;
   LevelSpace space;
 
@@ -37,12 +39,15 @@ struct LevelParse {
   explicit operator bool() const { return level.has_value(); }
 };
 
-// Reads and checks a mission file's bytes: the record types' fields, then every record type's rules and the
-// level's own (a player start, the counted enemies match those bound to the kill event).
-LevelParse parseLevel(std::string_view bytes, std::string_view source);
-LevelParse loadLevel(const std::filesystem::path& file);
+// Reads and checks a level file's bytes: the record types' fields, then every record type's rules and the
+// level's own (a player start, the counted enemies match those bound to the kill event). `kind` says which
+// kind of file it must be; without one, a file with a `survival` record is a survival file, any other a mission.
+LevelParse parseLevel(std::string_view bytes, std::string_view source,
+                      std::optional<LevelKind> kind = std::nullopt);
+LevelParse loadLevel(const std::filesystem::path& file, std::optional<LevelKind> kind = std::nullopt);
 
-// One line for `quorvane levels check`: "Mission0: 3 enemies, objective pickup, 40 x 40 m".
+// One line for `quorvane levels check`: "Mission0: 3 enemies, objective pickup, 40 x 40 m", or for the survival
+// arena "Survival: 4 waves (3, 5, 8, 10), 6 spawn points, a 96 m route at 3 m/s, 60 x 60 m".
 std::string summaryLine(const LevelFile& level);
 
 // The menu's mission slots and their files: slot k is content/levels/missionKK.json (two digits).
@@ -51,7 +56,12 @@ std::string missionFileName(int slot);  // "levels/mission00.json"
 // The slots whose file is present in the content folder, in slot order.
 std::vector<int> shippedMissionSlots();
 
-// A mission file that stands in for a slot when the game is started with --level-file (empty: none).
+// The survival arena: content/levels/survival.json, or the --level-file override in a survival run.
+inline constexpr const char* kSurvivalFileName = "levels/survival.json";
+std::filesystem::path survivalFile();
+
+// A level file that stands in for the played slot or the survival arena when the game is started with
+// --level-file (empty: none).
 void setLevelFileOverride(std::filesystem::path file);
 const std::filesystem::path& levelFileOverride();
 // The file the gameplay scene plays for `slot`: the override, else the shipped file.

@@ -43,11 +43,22 @@ void CheckContext::fail(const engine::data::Record& r, std::string_view field, s
                                      field.empty() ? r.line : r.lineOf(field), message));
 }
 
+const char* kindName(LevelKind kind) { return kind == LevelKind::Survival ? "survival" : "mission"; }
+
 void RecordRegistry::add(LevelRecordType type) {
-  if (!schema_.add(type.spec)) {
+  const auto countedIn = [&](LevelKind kind) {
+    engine::data::RecordSpec spec = type.spec;
+    if ((type.kinds & static_cast<uint8_t>(kind)) == 0) {
+      spec.minCount = 0;
+      spec.maxCount = -1;
+    }
+    return spec;
+  };
+  if (!missionSchema_.add(countedIn(LevelKind::Mission))) {
     problems_.push_back("the record type '" + type.spec.type + "' is declared twice");
     return;
   }
+  survivalSchema_.add(countedIn(LevelKind::Survival));
   types_.push_back(std::move(type));
 }
 

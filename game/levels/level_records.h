@@ -4,6 +4,7 @@
 // geometry, and how it is built into scene objects. The build picks up every file in that folder by itself.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,14 +20,27 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace engine {
+class Component;
+}
+
 namespace game {
 class LevelManager;
+class SurvivalModeManager;
 struct Level;
 }  // namespace game
 
 namespace game::levels {
 
 class LevelFile;
+
+// The two kinds of level file: a mission (content/levels/missionKK.json) and the survival arena
+// (content/levels/survival.json). A record type names the kinds it belongs in.
+enum class LevelKind : uint8_t { Mission = 1, Survival = 2 };
+inline constexpr uint8_t kMissionOnly = static_cast<uint8_t>(LevelKind::Mission);
+inline constexpr uint8_t kSurvivalOnly = static_cast<uint8_t>(LevelKind::Survival);
+inline constexpr uint8_t kEveryKind = kMissionOnly | kSurvivalOnly;
+const char* kindName(LevelKind kind);  // "mission", "survival"
 
 // An axis-aligned solid box of the level, in the level's space (the floor's top is y = 0). Metres.
 struct SolidBox {
@@ -60,10 +74,12 @@ struct CheckContext {
 struct BuildContext {
   engine::Scene& scene;
   engine::GameObject& root;  // the level's object; records build their objects under it
-  game::LevelManager& manager;
-  game::Level& level;  // the controller's record of this level
+  // The mode controller: the mission controller or the survival controller. Kill events bind its "EnemyKilled".
+  engine::Component& manager;
+  game::Level& level;  // the mission controller's record of this level (a scratch record in a survival file)
   const LevelFile& file;
   engine::data::Problems& problems;  // binding failures and the like
+  game::SurvivalModeManager* survival = nullptr;  // set while a survival file is built
 };
 
 struct LevelRecordType {
@@ -74,6 +90,9 @@ struct LevelRecordType {
   std::function<void(const engine::data::Record&, const CheckContext&)> check;
   // Builds the record's objects. Runs in record order, after the check passed.
   std::function<void(const engine::data::Record&, BuildContext&)> build;
+  // The kinds of file the type belongs in (kMissionOnly, kSurvivalOnly or both); elsewhere it is refused, and its
+  // counts (minCount, maxCount) apply only where it belongs.
+  uint8_t kinds = kEveryKind;
 };
 
 class RecordRegistry {
@@ -82,12 +101,16 @@ class RecordRegistry {
   void add(LevelRecordType type);
   const LevelRecordType* find(std::string_view type) const;
   const std::vector<LevelRecordType>& types() const { return types_; }
-  const engine::data::RecordSchema& schema() const { return schema_; }
+  // Every type, with the counts of those that belong in `kind` (the others read, to be refused by name).
+  const engine::data::RecordSchema& schema(LevelKind kind) const {
+    return kind == LevelKind::Survival ? survivalSchema_ : missionSchema_;
+  }
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
   std::vector<LevelRecordType> types_;
-  engine::data::RecordSchema schema_;
+  engine::data::RecordSchema missionSchema_;
+  engine::data::RecordSchema survivalSchema_;
   std::vector<std::string> problems_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/flow/level_manager.h"
 #include "game/levels/level_file.h"
 #include "game/levels/level_records.h"
+#include "game/levels/records/agent_template.h"
 #include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
@@ -116,17 +117,21 @@ void checkAgent(const Record& r, const CheckContext& ctx) {
   if (const engine::anim::ControllerResult& anim = game::npcAnimator(); !anim) ctx.fail(r, "type", anim.error);
 }
 
-void buildAgent(const Record& r, BuildContext& ctx) {
-  engine::GameObject& go = ctx.scene.createObject(r.text("name"), &ctx.root);
-  go.transform().setLocalPosition(r.vec3("position"));
-  go.transform().setLocalRotation(engine::math::euler(0.0f, r.real("yaw"), 0.0f));
+}  // namespace
 
+namespace game::levels {
+
+const Record* agentWeapon(const LevelFile& file, const Record& agent) {
+  return agent.has("weapon") ? named(file, "npcWeapon", agent.text("weapon")) : nullptr;
+}
+
+game::AI& fillAgent(engine::GameObject& go, const Record& r, const Record* weapon, engine::data::Problems& problems) {
   game::NpcBodyDef body;
   body.radius = kAgentRadius;
   body.height = kAgentHeight;
   body.hitPoints = r.real("hitPoints");
   if (r.integer("faction") == 1) body.color = {0.20f, 0.40f, 0.75f, 1.0f};
-  if (const Record* w = r.has("weapon") ? named(ctx.file, "npcWeapon", r.text("weapon")) : nullptr) {
+  if (const Record* w = weapon) {
     body.damage = w->real("damage");
     body.range = w->real("range");
     body.inaccuracy = w->real("inaccuracy");
@@ -138,17 +143,31 @@ void buildAgent(const Record& r, BuildContext& ctx) {
   if (anim) {
     body.animator = anim.controller;
   } else {
-    ctx.problems.add(anim.error);
+    problems.add(anim.error);
   }
   game::AI& ai = game::buildNpcBody(go, body, agentConfig(r));
-  if (r.has("waypointGroup")) ai.waypointGroup = waypointGroup(ctx, r.text("waypointGroup"));
-
   if (auto* damage = go.getComponent<kit::KitNpcDamage>()) {
     damage->hitSound = soundOrNone(r.text("hitSound"));
     damage->deathSound = soundOrNone(r.text("deathSound"));
   }
+  return ai;
+}
 
-  const bool counts = r.integer("faction") != 1 && r.boolean("countsForKill");
+}  // namespace game::levels
+
+namespace {
+
+void buildAgent(const Record& r, BuildContext& ctx) {
+  // The survival arena's enemy template is not placed: the survival controller spawns copies of it.
+  if (const Record* s = ctx.file.first("survival"); s != nullptr && s->text("enemy") == r.text("name")) return;
+  engine::GameObject& go = ctx.scene.createObject(r.text("name"), &ctx.root);
+  go.transform().setLocalPosition(r.vec3("position"));
+  go.transform().setLocalRotation(engine::math::euler(0.0f, r.real("yaw"), 0.0f));
+  game::AI& ai = game::levels::fillAgent(go, r, game::levels::agentWeapon(ctx.file, r), ctx.problems);
+  if (r.has("waypointGroup")) ai.waypointGroup = waypointGroup(ctx, r.text("waypointGroup"));
+
+  // In the survival arena only the spawned waves count: a placed agent's kill would put the count past the waves'.
+  const bool counts = ctx.survival == nullptr && r.integer("faction") != 1 && r.boolean("countsForKill");
   if (counts)
     if (auto* damage = go.getComponent<kit::KitNpcDamage>())
       if (const engine::Status bound = damage->deathEvent.bind(ctx.manager, "EnemyKilled"); !bound)

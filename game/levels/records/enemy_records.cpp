@@ -63,5 +63,6 @@ QV_LEVEL_RECORDS(enemy_records) {
               if (const engine::Status bound = damage.deathEvent.bind(ctx.manager, "EnemyKilled"); !bound)
                 ctx.problems.add(ctx.root.name + ": " + bound.message);
           },
+      .kinds = game::levels::kMissionOnly,
   });
 }

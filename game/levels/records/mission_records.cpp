@@ -101,6 +101,7 @@ QV_LEVEL_RECORDS(mission_records) {
           [](const Record& r, const CheckContext& ctx) {
             if (r.text("text").empty()) ctx.fail(r, "text", "must not be empty");
           },
+      .kinds = game::levels::kMissionOnly,
   });
   registry.add({
       .spec = {.type = "playerStart",
@@ -124,6 +125,7 @@ QV_LEVEL_RECORDS(mission_records) {
             start.transform().setLocalRotation(engine::math::euler(0.0f, r.real("yaw"), 0.0f));
             ctx.level.Player_Postion = start;
           },
+      .kinds = game::levels::kMissionOnly,
   });
   registry.add({
       .spec = {.type = "box",

@@ -54,6 +54,7 @@ QV_LEVEL_RECORDS(objective_records) {
             p.healthToAdd = r.real("healthToAdd");
             if (!r.text("pickupSound").empty()) p.pickupSound = engine::audio::sound(r.text("pickupSound"));
           },
+      .kinds = game::levels::kMissionOnly,
   });
   registry.add({
       .spec = {.type = "healthPack",
