@@ -17,6 +17,14 @@ constexpr int32_t saturatingAdd(int32_t balance, int32_t amount) {
   return static_cast<int32_t>(sum);
 }
 
+// a × b, held to [INT32_MIN, INT32_MAX] (a payout per kill of a huge kill count stays the largest value).
+constexpr int32_t saturatingMultiply(int32_t a, int32_t b) {
+  const int64_t product = static_cast<int64_t>(a) * b;
+  if (product > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (product < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(product);
+}
+
 // The stored "TotalCash", or 0 when it is negative (only a tampered store holds that; the stored value is
 // left as it is until the cash changes).
 int32_t cashBalance();

@@ -23,6 +23,13 @@ TEST(Cash, AdditionsStopAtTheLimits) {
     EXPECT_EQ(game::saturatingAdd(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
 }
 
+TEST(Cash, ProductsStopAtTheLimits) {
+  const struct {
+    int32_t a, b, expected;
+  } cases[] = {{17, 10, 170}, {0, 10, 0}, {kMax / 10 + 1, 10, kMax}, {kMax, kMax, kMax}, {kMin, 2, kMin}, {-3, 10, -30}};
+  for (const auto& c : cases) EXPECT_EQ(game::saturatingMultiply(c.a, c.b), c.expected) << c.a << " x " << c.b;
+}
+
 TEST(Cash, AddCashWritesTheSaturatedBalance) {
   engine::Prefs::resetInMemory();
   engine::Prefs::setInt(game::keys::kTotalCash, kMax - 200);
