@@ -80,23 +80,54 @@ void SurvivalModeManager::SetPlayertoSpecificPosition() {
     motor->setEnabled(false);
 }
 
+int SurvivalModeManager::currentWaveSize() const {
+  if (m_currentWayIndex < 0 || m_currentWayIndex >= static_cast<int>(WayNumbering.size())) return -1;
+  return WayNumbering[static_cast<size_t>(m_currentWayIndex)];
+}
+
+bool SurvivalModeManager::waveAllOut() const {
+  if (m_waveState == WaveState::Spawned) return true;
+  // The last enemy is out; the tick that ends the wave has not come yet.
+  return m_waveState == WaveState::Spawning && m_waveSpawnCount + 1 == currentWaveSize();
+}
+
 void SurvivalModeManager::WayGenerations() {
-  if (m_currentWayIndex < 0 || m_currentWayIndex >= static_cast<int>(WayNumbering.size())) {
+  if (m_waveState == WaveState::Stopped) return;
+  // A wave whose last enemy is out but whose closing tick has not come is closed first, so two spawners never run.
+  if (m_waveState == WaveState::Spawning) endWave();
+  if (currentWaveSize() < 0) {
     reportCallbackError(*this, "WayGenerations",
                         "wave " + std::to_string(m_currentWayIndex) + " is outside WayNumbering (" +
                             std::to_string(WayNumbering.size()) + " waves); no wave starts");
     return;
   }
-  m_killTarget += WayNumbering[static_cast<size_t>(m_currentWayIndex)];
+  m_killTarget += currentWaveSize();
   ++m_wavesStarted;
+  m_waveState = WaveState::Spawning;
   invokeRepeating("SpawnEnemyFun", kSpawnDelay, kSpawnInterval);
+}
+
+void SurvivalModeManager::endWave() {
+  cancelInvoke("SpawnEnemyFun");
+  m_waveSpawnCount = -1;
+  const int waves = static_cast<int>(WayNumbering.size());
+  ++m_currentWayIndex;
+  if (m_currentWayIndex > waves - 1) m_currentWayIndex = waves - kRepeatedWaves;
+  m_waveState = WaveState::Spawned;
+}
+
+void SurvivalModeManager::nextWaveWhenDue() {
+  // Reached, not equal: a kill reported twice (a body that touched a kill trigger with two colliders, something
+  // else counted) puts the count past the target, and the waves must still go on.
+  if (TotalKilled < m_killTarget || !waveAllOut()) return;
+  if (m_waveState == WaveState::Spawned) m_waveState = WaveState::Waiting;
+  invoke("WayGenerations", kNextWaveDelay);
 }
 
 void SurvivalModeManager::SpawnEnemyFun() {
   // At most six spawned enemies live at once; a tick that finds six is not counted.
   if (spawnedEemies > kMaxAlive - 1) return;
-  const int waves = static_cast<int>(WayNumbering.size());
-  if (m_currentWayIndex < 0 || m_currentWayIndex >= waves) {
+  if (currentWaveSize() < 0) {
     cancelInvoke("SpawnEnemyFun");
     return;
   }
@@ -107,11 +138,15 @@ void SurvivalModeManager::SpawnEnemyFun() {
     return;
   }
   ++m_waveSpawnCount;
-  if (m_waveSpawnCount == WayNumbering[static_cast<size_t>(m_currentWayIndex)]) {
-    cancelInvoke("SpawnEnemyFun");
-    m_waveSpawnCount = -1;
-    ++m_currentWayIndex;
-    if (m_currentWayIndex > waves - 1) m_currentWayIndex = waves - kRepeatedWaves;
+  if (m_waveSpawnCount == currentWaveSize()) {
+    // Already scheduled when the kills caught up with the last spawn before this tick.
+    const bool scheduled = isInvoking("WayGenerations");
+    endWave();
+    if (scheduled) {
+      m_waveState = WaveState::Waiting;
+    } else {
+      nextWaveWhenDue();
+    }
     return;
   }
   const int pick = engine::random().range(0, kSpawnPointsUsed);
@@ -138,7 +173,7 @@ void SurvivalModeManager::SpawnEnemyFun() {
 void SurvivalModeManager::EnemyKilled() {
   --spawnedEemies;
   ++TotalKilled;
-  if (TotalKilled == m_killTarget) invoke("WayGenerations", kNextWaveDelay);
+  if (!isInvoking("WayGenerations")) nextWaveWhenDue();
 }
 
 void SurvivalModeManager::PlayerDiedFun() {
@@ -161,6 +196,7 @@ void SurvivalModeManager::stopTheWaves() {
   cancelInvoke("TimerFun");
   cancelInvoke("WayGenerations");
   cancelInvoke("SpawnEnemyFun");
+  m_waveState = WaveState::Stopped;
 }
 
 void SurvivalModeManager::LevelFailedFun() {

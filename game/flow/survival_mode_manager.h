@@ -34,6 +34,14 @@ enum class SurvivalState {
   Completed,    // completed panel (only through a bound button)
 };
 
+// The waves' own cycle, inside Playing.
+enum class WaveState {
+  Waiting,   // the next wave is scheduled (the first at 5 s, later ones 1 s after the kill that completed a wave)
+  Spawning,  // the spawner ticks every 0.5 s until the wave's last enemy is out
+  Spawned,   // every enemy of the wave is out; the next is scheduled once the kills reach m_killTarget
+  Stopped,   // the match is over
+};
+
 class SurvivalModeManager : public engine::Component, public ReviveTarget {
   QV_COMPONENT(SurvivalModeManager)
 
@@ -87,6 +95,7 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   int m_waveSpawnCount = -1;  // counted spawner ticks in the current wave; -1 between waves
   int m_wavesStarted = 0;     // the wave reached: 1 from the first wave's start
   SurvivalState m_state = SurvivalState::Starting;
+  WaveState m_waveState = WaveState::Waiting;
 
   // Index of the panel shown last by ChangeToSpecificPanel.
   static int m_CurrentPanel;
@@ -126,6 +135,13 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   void setPanel(int n, bool active);
   void reloadActiveScene();
   void stopTheWaves();
+  // Schedules the next wave once the kills have reached m_killTarget and the current wave is all out.
+  void nextWaveWhenDue();
+  // The end of a wave's spawning: the spawner stops and the wave index moves on (after the table's end, back
+  // to its last three).
+  void endWave();
+  int currentWaveSize() const;
+  bool waveAllOut() const;
 };
 
 }  // namespace game

@@ -74,9 +74,11 @@ void PhysicsSystem::deliver(const std::vector<physics::TriggerEvent>& events, vo
     for (const auto& comp : trigger->gameObject().components()) receivers_.push_back(comp.get());
     for (Component* r : receivers_) {
       // Checked per call: an earlier receiver may have switched either side off. A collider that left by being
-      // switched off is still named in its exit.
+      // switched off is still named in its exit. One whose object is to be destroyed at the end of this frame is
+      // still there until then, so its other colliders' entries of this step are delivered too.
       Collider* other = colliderOf(e.other);
-      if (!other || (!otherMayBeOff && !other->isActiveAndEnabled()) || !trigger->isActiveAndEnabled()) break;
+      const bool otherOn = other != nullptr && other->enabled() && other->gameObject().activeInHierarchy();
+      if (!other || (!otherMayBeOff && !otherOn) || !trigger->isActiveAndEnabled()) break;
       if (r->isActiveAndEnabled()) guarded(*r, name, [&] { (r->*callback)(*other); });
     }
   }

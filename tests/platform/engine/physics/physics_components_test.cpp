@@ -155,9 +155,9 @@ TEST_F(Components, ExitsEntriesAndStaysReachTheTriggerOnceAFrameInThatOrder) {
   log.clear();
   a.transform().setPosition({0, 0, 0});
   world.step();
-  world.destroy(a);
+  world.destroy(a);  // still there, and inside, until the end of the next frame
   world.runFrames(2);
-  EXPECT_EQ(log, (std::vector<std::string>{"enter:a", "stay:a"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter:a", "stay:a", "stay:a"}));
 }
 
 TEST_F(Components, AReceiverSwitchingTheEnteringObjectOffStopsFurtherDeliveries) {
