@@ -1,5 +1,6 @@
 // Assembles and runs the game.
 #include "app/game_app.h"
+#include "app/match_report.h"
 
 #include <chrono>
 #include <cstdio>
@@ -105,9 +106,20 @@ int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::o
       err << (engine::content::folder() / "levels").string() << ": no mission files\n";
       return 1;
     }
+    const std::filesystem::path arena = engine::content::file(game::levels::kSurvivalFileName);
+    if (std::error_code ec; std::filesystem::is_regular_file(arena, ec)) {
+      paths.push_back(arena);
+    } else {
+      err << arena.string() << ": the survival arena is missing\n";
+      ok = false;
+    }
   }
   for (const std::filesystem::path& p : paths) {
-    const game::levels::LevelParse r = game::levels::loadLevel(p);
+    // The shipped arena is checked as what it is; a named file by what it holds.
+    const bool arena =
+        files.empty() && p.filename() == std::filesystem::path(game::levels::kSurvivalFileName).filename();
+    const game::levels::LevelParse r =
+        arena ? game::levels::loadLevel(p, game::levels::LevelKind::Survival) : game::levels::loadLevel(p);
     if (r) {
       out << game::levels::summaryLine(*r.level) << "\n";
     } else {
@@ -138,6 +150,13 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
   j["time_scale"] = world.time().timeScale();
   j["frames"] = world.time().frameCount();
   j["state_hash"] = stateHashText(world);
+  if (const MatchSummary match = matchSummary(); match.inMatch) {
+    j["panel"] = match.panel ? nlohmann::json(*match.panel) : nlohmann::json(nullptr);
+    if (match.survival) {
+      j["wave"] = match.wave;
+      j["kills"] = match.kills;
+    }
+  }
   j["log"] = engine::LogSink::lines();
   j["prefs"] = prefsJson(store.list());
   j["unsaved"] = store.pendingKeys();
@@ -225,7 +244,9 @@ RunResult run(const RunOptions& o) {
   game::levels::setLevelFileOverride(o.levelFile);
   if (!o.levelFile.empty()) {
     // The same check the scene runs, before anything starts, so a bad file fails with its lines alone.
-    const game::levels::LevelParse checked = game::levels::loadLevel(o.levelFile);
+    // In a survival run the file stands in for the survival arena, otherwise for the played mission.
+    const game::levels::LevelParse checked = game::levels::loadLevel(
+        o.levelFile, o.mode == "survival" ? game::levels::LevelKind::Survival : game::levels::LevelKind::Mission);
     if (!checked) {
       std::string lines;
       for (const std::string& e : checked.errors) lines += (lines.empty() ? "" : "\n") + e;

@@ -1,6 +1,7 @@
-// The gameplay scene (build index 2): the mission levels, the player with the owned guns, the mission controller
-// with every panel bound by name, the revive offer, the gun set and the ammunition shop's controls. The pieces
-// are built in player_rig.cpp, mission_ui.cpp and shop_ui.cpp; this file puts them together.
+// The gameplay scene (build index 2): the mission levels or the survival arena (the saved "GameMode" says which),
+// the player with the owned guns, the mode's controller with every panel bound by name, the revive offer, the gun
+// set and the ammunition shop's controls. The pieces are built in player_rig.cpp, mission_ui.cpp, survival_ui.cpp
+// and shop_ui.cpp; this file puts them together.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "app/player_rig.h"
 #include "app/scenes.h"
 #include "app/shop_ui.h"
+#include "app/survival_ui.h"
 #include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_menu_manager.h"
+#include "game/flow/survival_mode_manager.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_file.h"
 #include "game/monetisation/bullet_shop.h"
@@ -72,16 +75,32 @@ void buildMissionLevels(engine::Scene& scene, game::LevelManager& mission) {
   game::levels::addNavigationGeometry(*parsed.level, source.geometry);
 }
 
+// The survival arena, switched on at once: the vehicle, the spawn points, the waves and the enemy template go to
+// the controller. The player starts on the vehicle's deck.
+void buildSurvivalArena(engine::Scene& scene, game::SurvivalModeManager& survival, engine::GameObject& player) {
+  const game::levels::LevelParse parsed =
+      game::levels::loadLevel(game::levels::survivalFile(), game::levels::LevelKind::Survival);
+  if (!parsed) {
+    for (const std::string& e : parsed.errors) scene.reportError(e);
+    return;
+  }
+  engine::GameObject& levels = scene.createObject("Levels");
+  game::levels::buildSurvivalArena(levels, *parsed.level, survival).setActive(true);
+  if (engine::GameObject* car = survival.Car.get())
+    player.transform().setPosition(car->transform().position() + game::SurvivalModeManager::kRidePosition);
+  player.setActive(true);
+  auto& source = scene.createObject("Navigation").addComponent<engine::NavMeshSource>();
+  game::levels::addNavigationGeometry(*parsed.level, source.geometry);
+}
+
 }  // namespace
 
 void buildGameplay(engine::Scene& scene) {
   // The mode comes from the menu through the saved progress.
   const int mode = engine::Prefs::getInt(game::keys::kGameMode);
-  if (mode == game::keys::kModeSurvival) {
-    engine::logWarning("GameMode 2: survival mode is not available in this build; the gameplay scene runs a mission");
-  } else if (mode != 0 && mode != game::keys::kModeMission) {
+  const bool survival = mode == game::keys::kModeSurvival;
+  if (!survival && mode != 0 && mode != game::keys::kModeMission)
     engine::logWarning("GameMode " + std::to_string(mode) + " is not a known mode; the gameplay scene runs a mission");
-  }
 
   engine::GameObject& light = scene.createObject("Directional Light");
   light.transform().setRotation(engine::math::euler(50.0f, -30.0f, 0.0f));
@@ -102,18 +121,30 @@ void buildGameplay(engine::Scene& scene) {
                       std::to_string(game::MainMenuManager::kGunCount) + " guns; the file gives " +
                       std::to_string(gunSet.GunsIndexs.size()) + " a shopIndex");
 
-  // The revive controller renames this object "ReviveAdController" when it wakes.
-  engine::GameObject& controller = scene.createObject("MissionController");
-  auto& mission = controller.addComponent<game::LevelManager>();
+  // The revive controller sits beside the mode controller and renames this object "ReviveAdController" when it
+  // wakes.
+  engine::GameObject& controller = scene.createObject(survival ? "SurvivalController" : "MissionController");
+  game::LevelManager* mission = nullptr;
+  game::SurvivalModeManager* waves = nullptr;
+  if (survival) {
+    waves = &controller.addComponent<game::SurvivalModeManager>();
+    waves->Player = *rig.root;
+    waves->play = rig.player;
+  } else {
+    mission = &controller.addComponent<game::LevelManager>();
+    mission->Player = *rig.root;
+    mission->play = rig.player;
+  }
   auto& revive = controller.addComponent<game::ReviveAdController>();
   revive.fpsMainPlayer = *rig.root;
-  mission.Player = *rig.root;
-  mission.play = rig.player;
-  engine::GameObject& logic = scene.createObject("Logic");
-  logic.setActive(false);
-  mission.Logic = logic;
-
-  buildMissionLevels(scene, mission);
+  if (survival) {
+    buildSurvivalArena(scene, *waves, *rig.root);
+  } else {
+    engine::GameObject& logic = scene.createObject("Logic");
+    logic.setActive(false);
+    mission->Logic = logic;
+    buildMissionLevels(scene, *mission);
+  }
 
   game::BulletShop& shop = ammunitionShop(scene);
   if (rig.grenade != nullptr) shop.frageGernade = *rig.grenade;
@@ -121,9 +152,19 @@ void buildGameplay(engine::Scene& scene) {
   engine::UiBuilder ui(scene);
   // Play captures the mouse; the panels and pop-ups that need a cursor free it (Panel::freesPointer).
   engine::GameObject& canvas = ui.canvas({.name = ui_path::leafName(ui_path::kCanvas), .capturesPointer = true});
-  const MissionUi missionUi = buildMissionUi(ui, canvas, mission, revive);
-  buildShopControls(ui, *missionUi.controls, shop);
-  buildCombatHud(ui, *missionUi.overlay, *rig.effects);
+  engine::GameObject* controls = nullptr;
+  engine::GameObject* overlay = nullptr;
+  if (survival) {
+    const SurvivalUi panels = buildSurvivalUi(ui, canvas, *waves);
+    controls = panels.controls;
+    overlay = panels.overlay;
+  } else {
+    const MissionUi panels = buildMissionUi(ui, canvas, *mission, revive);
+    controls = panels.controls;
+    overlay = panels.overlay;
+  }
+  buildShopControls(ui, *controls, shop);
+  buildCombatHud(ui, *overlay, *rig.effects);
   buildShopOffer(ui, canvas, shop);
   addMissionMarkers(scene, ui, rig.player->gameObject());
 

@@ -69,7 +69,8 @@ void SurvivalModeManager::update() {
   const std::string kills = std::to_string(TotalKilled);
   Killed->text = kills;
   Killed2->text = kills;
-  if (engine::Text* wave = WaveText.get()) wave->text = m_wavesStarted > 0 ? "WAVE " + std::to_string(m_wavesStarted) : "";
+  if (engine::Text* wave = WaveText.get())
+    wave->text = m_wavesStarted > 0 ? "WAVE " + std::to_string(m_wavesStarted) : "";
 }
 
 void SurvivalModeManager::SetPlayertoSpecificPosition() {
@@ -132,8 +133,7 @@ void SurvivalModeManager::SpawnEnemyFun() {
     return;
   }
   // A scene without its spawn points or template spawns nothing, rather than indexing past them.
-  if (static_cast<int>(GenerationPoints.size()) < kSpawnPointsUsed || EnemyTemplates.empty() ||
-      !EnemyTemplates[0]) {
+  if (static_cast<int>(GenerationPoints.size()) < kSpawnPointsUsed || EnemyTemplates.empty() || !EnemyTemplates[0]) {
     reportCallbackError(*this, "SpawnEnemyFun", "needs 6 GenerationPoints and an enemy template; nothing spawned");
     return;
   }
@@ -179,7 +179,7 @@ void SurvivalModeManager::EnemyKilled() {
 void SurvivalModeManager::PlayerDiedFun() {
   if (!requireRefs("PlayerDiedFun", {{"RevivePanel", RevivePanel}})) return;
   world().time().setTimeScale(0.0f);
-  setPanel(kInPlayOverlay, false);
+  setInPlay(false);
   RevivePanel->setActive(true);
   m_state = SurvivalState::ReviveOffer;
 }
@@ -188,6 +188,8 @@ bool SurvivalModeManager::PlayerRevived(float hitPoints) {
   if (!requireRefs("PlayerRevived", {{"play", play}, {"RevivePanel", RevivePanel}})) return false;
   play->hitPoints = hitPoints;
   RevivePanel->setActive(false);
+  // Back in play with the crosshair and the controls the death hid.
+  setInPlay(true);
   if (m_state == SurvivalState::ReviveOffer) m_state = SurvivalState::Playing;
   return true;
 }
@@ -207,7 +209,7 @@ void SurvivalModeManager::LevelFailedFun() {
   stopTheWaves();
   ChangeToSpecificPanel(kFailedPanel);
   setPanel(kEndBackdrop, true);
-  setPanel(kInPlayOverlay, false);
+  setInPlay(false);
   const int32_t pay = saturatingMultiply(TotalKilled, kCashPerKill);
   TotalCash->text = std::to_string(addCash(pay));
   m_state = SurvivalState::Failed;
@@ -218,7 +220,7 @@ void SurvivalModeManager::LevelCompletedFun() {
   stopTheWaves();
   ChangeToSpecificPanel(kCompletedPanel);
   setPanel(kEndBackdrop, true);
-  setPanel(kInPlayOverlay, false);
+  setInPlay(false);
   m_state = SurvivalState::Completed;
   if (AdMediationManager* ads = AdMediationManager::Instance()) ads->ShowVideoInterstitial();
 }
@@ -231,13 +233,18 @@ void SurvivalModeManager::PausedBtnFun() {
     world().time().setTimeScale(0.0f);
     ChangeToSpecificPanel(kPausePanel);
     setPanel(kEndBackdrop, true);
-    setPanel(kInPlayOverlay, false);
+    setInPlay(false);
   } else {
     world().time().setTimeScale(1.0f);
     ChangeToSpecificPanel(kPlayPanel);
     setPanel(kEndBackdrop, false);
-    setPanel(kInPlayOverlay, true);
+    setInPlay(true);
   }
+}
+
+void SurvivalModeManager::setInPlay(bool shown) {
+  setPanel(kInPlayOverlay, shown);
+  if (LevelPanels.size() > kInPlayControls) setPanel(kInPlayControls, shown);
 }
 
 void SurvivalModeManager::setPanel(int n, bool active) {

@@ -54,17 +54,19 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   static constexpr int kEndBackdrop = 4;    // shown with the pause, failed and completed panels
   static constexpr int kInPlayOverlay = 5;  // hidden by the death, the pause and the end panels
   static constexpr int kPanelCount = 6;
+  // Optional: the in-play controls (pause, free coins, the shop's), shown and hidden with panel 5.
+  static constexpr int kInPlayControls = 6;
 
   static constexpr int kMainMenuScene = 1;
   static constexpr int kCashPerKill = 10;
-  static constexpr float kPlaceDelay = 1.0f;      // s after start: the player is set on the vehicle
-  static constexpr float kFirstWaveDelay = 5.0f;  // s after start: the first wave
-  static constexpr float kSpawnDelay = 2.0f;      // s from a wave's start to its first spawner tick
-  static constexpr float kSpawnInterval = 0.5f;   // s between spawner ticks
-  static constexpr float kNextWaveDelay = 1.0f;   // s from the last kill to the next wave
-  static constexpr int kMaxAlive = 6;             // spawned enemies alive at once, at most
-  static constexpr int kSpawnPointsUsed = 6;      // GenerationPoints entries 0..5
-  static constexpr int kRepeatedWaves = 3;        // after the table's end, its last three waves repeat
+  static constexpr float kPlaceDelay = 1.0f;                   // s after start: the player is set on the vehicle
+  static constexpr float kFirstWaveDelay = 5.0f;               // s after start: the first wave
+  static constexpr float kSpawnDelay = 2.0f;                   // s from a wave's start to its first spawner tick
+  static constexpr float kSpawnInterval = 0.5f;                // s between spawner ticks
+  static constexpr float kNextWaveDelay = 1.0f;                // s from the last kill to the next wave
+  static constexpr int kMaxAlive = 6;                          // spawned enemies alive at once, at most
+  static constexpr int kSpawnPointsUsed = 6;                   // GenerationPoints entries 0..5
+  static constexpr int kRepeatedWaves = 3;                     // after the table's end, its last three waves repeat
   static constexpr glm::vec3 kRidePosition{0.0f, 3.0f, 0.0f};  // the player, local to the vehicle
 
   // --- set on the scene object ---
@@ -90,8 +92,8 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   int Timer = 0;        // whole seconds of match time
   int TotalKilled = 0;  // kills counted in this match
   int m_currentWayIndex = 0;
-  int spawnedEemies = 0;     // spawned and not yet counted as killed
-  int m_killTarget = 0;      // sum of the sizes of every wave started so far
+  int spawnedEemies = 0;      // spawned and not yet counted as killed
+  int m_killTarget = 0;       // sum of the sizes of every wave started so far
   int m_waveSpawnCount = -1;  // counted spawner ticks in the current wave; -1 between waves
   int m_wavesStarted = 0;     // the wave reached: 1 from the first wave's start
   SurvivalState m_state = SurvivalState::Starting;
@@ -107,7 +109,8 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   void WayGenerations();
   void EnemyKilled();
   void PlayerDiedFun() override;
-  // ReviveTarget: the player's hit points and the revive panel away; no panel comes back.
+  // ReviveTarget: the player's hit points, the revive panel away and the in-play overlay back (its crosshair and
+  // controls, which the death hid).
   bool PlayerRevived(float hitPoints) override;
   void LevelFailedFun();
   void LevelCompletedFun();
@@ -133,6 +136,8 @@ class SurvivalModeManager : public engine::Component, public ReviveTarget {
   void SpawnEnemyFun();
 
   void setPanel(int n, bool active);
+  // Panel 5, and the in-play controls with it when the scene has them.
+  void setInPlay(bool shown);
   void reloadActiveScene();
   void stopTheWaves();
   // Schedules the next wave once the kills have reached m_killTarget and the current wave is all out.

@@ -52,11 +52,13 @@ int LevelFile::countedEnemies() const {
   return declared >= 0 ? declared : boundEnemies();
 }
 
-bool LevelFile::hasObjective() const { return first("objective") != nullptr; }
+bool LevelFile::hasObjective() const { return objectiveKind() != "none"; }
 
 std::string LevelFile::objectiveKind() const {
-  const Record* o = first("objective");
-  return o != nullptr ? o->text("kind") : std::string("none");
+  if (const Record* o = first("objective")) return o->text("kind");
+  for (const Record* e : all("explosive"))
+    if (e->boolean("objective")) return "destroy";
+  return "none";
 }
 
 namespace {
@@ -110,9 +112,9 @@ LevelParse parseLevel(std::string_view bytes, std::string_view source, std::opti
     const LevelRecordType* t = registry.find(r.type);
     if (t == nullptr || (t->kinds & static_cast<uint8_t>(level.kind)) != 0) continue;
     const LevelKind home = level.kind == LevelKind::Mission ? LevelKind::Survival : LevelKind::Mission;
-    problems.add(engine::data::errorAt(level.source, r.path + ".type", r.line,
-                                       "a " + r.type + " record belongs in a " + kindName(home) + " file, not a " +
-                                           kindName(level.kind) + " file"));
+    problems.add(engine::data::errorAt(
+        level.source, r.path + ".type", r.line,
+        "a " + r.type + " record belongs in a " + kindName(home) + " file, not a " + kindName(level.kind) + " file"));
   }
   if (!problems.empty()) {
     // Rules over the whole level need every record; field errors come first and alone.

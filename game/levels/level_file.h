@@ -30,7 +30,7 @@ class LevelFile {
   int boundEnemies() const;
   int countedEnemies() const;
   bool hasObjective() const;
-  std::string objectiveKind() const;  // "none" without one
+  std::string objectiveKind() const;  // "pickup", "destroy" (an explosive objective), or "none" without one
 };
 
 struct LevelParse {
@@ -42,8 +42,7 @@ struct LevelParse {
 // Reads and checks a level file's bytes: the record types' fields, then every record type's rules and the
 // level's own (a player start, the counted enemies match those bound to the kill event). `kind` says which
 // kind of file it must be; without one, a file with a `survival` record is a survival file, any other a mission.
-LevelParse parseLevel(std::string_view bytes, std::string_view source,
-                      std::optional<LevelKind> kind = std::nullopt);
+LevelParse parseLevel(std::string_view bytes, std::string_view source, std::optional<LevelKind> kind = std::nullopt);
 LevelParse loadLevel(const std::filesystem::path& file, std::optional<LevelKind> kind = std::nullopt);
 
 // One line for `quorvane levels check`: "Mission0: 3 enemies, objective pickup, 40 x 40 m", or for the survival

@@ -106,7 +106,7 @@ const engine::MethodTable& KitImpactEffects::staticMethods() {
 
 void KitImpactEffects::explosionEffectHere() { explosionEffect(transform().position()); }
 
-engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position) {
+engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position, bool withSound) {
   engine::World& w = world();
   engine::GameObject* fx = nullptr;
   if (explosionPrefab) {
@@ -115,7 +115,7 @@ engine::GameObject* KitImpactEffects::spawnEffect(const glm::vec3& position) {
     fx = &gameObject().scene().createObject("Explosion");
     fx->transform().setPosition(position);
   }
-  if (explosionSound && w.system<engine::AudioSystem>() != nullptr) {
+  if (withSound && explosionSound && w.system<engine::AudioSystem>() != nullptr) {
     auto& source = fx->addComponent<engine::AudioSource>();
     source.playOnAwake = false;
     source.clip = explosionSound;
@@ -141,7 +141,7 @@ engine::GameObject* KitImpactEffects::explosionEffect(const glm::vec3& position)
   return fx;
 }
 
-engine::GameObject* KitImpactEffects::explosionLook(const glm::vec3& position) { return spawnEffect(position); }
+engine::GameObject* KitImpactEffects::explosionLook(const glm::vec3& position) { return spawnEffect(position, false); }
 
 int KitImpactEffects::explode(const BlastDef& blast) {
   spawnEffect(blast.centre);

@@ -55,8 +55,8 @@ class KitImpactEffects : public engine::Component {
   // Shows the explosion at `position`: the effect object (destroyed after effectLifetime), its sound and a
   // push on simulated bodies nearby. Returns the effect object.
   engine::GameObject* explosionEffect(const glm::vec3& position);
-  // Only the effect object and its sound: for a blast that pushes and tells the gameplay channel by its own
-  // rules (the game's explosive props). Returns the effect object.
+  // Only the effect object, without its sound, push or gameplay event: for a blast that sounds, pushes and tells
+  // the gameplay channel by its own rules (the game's explosive props). Returns the effect object.
   engine::GameObject* explosionLook(const glm::vec3& position);
   // The effect at this component's own position (for content that binds it by name).
   void explosionEffectHere();
@@ -64,7 +64,7 @@ class KitImpactEffects : public engine::Component {
   int explode(const BlastDef& blast);
 
  private:
-  engine::GameObject* spawnEffect(const glm::vec3& position);
+  engine::GameObject* spawnEffect(const glm::vec3& position, bool withSound = true);
 };
 
 }  // namespace kit

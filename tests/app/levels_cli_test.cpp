@@ -55,7 +55,9 @@ class LevelsCli : public ::testing::Test {
 TEST_F(LevelsCli, CheckPrintsASummaryPerGoodLevelAndAProblemPerBadField) {
   const Output all = runQuorvane("levels check");
   EXPECT_EQ(all.code, 0) << all.text;
-  EXPECT_EQ(all.text, "Mission0: 3 enemies, objective pickup, 40 x 40 m\n");
+  EXPECT_EQ(all.text,
+            "Mission0: 3 enemies, objective pickup, 40 x 40 m\n"
+            "Survival: 4 waves (3, 5, 8, 10), 8 spawn points, a 80 m route at 3 m/s, 64 x 64 m\n");
 
   std::string misspelt = shippedMission();
   misspelt.replace(misspelt.find("\"eyeHeight\": 1.6"), 16, "\"eyeHeigth\": 1.6");

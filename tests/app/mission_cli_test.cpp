@@ -1,6 +1,6 @@
 // A mission match from outside: the headless command line with its report; and the real gameplay scene in process,
 // played through its controls by path as a bot would: pause, a match won with a real shot and the objective
-// picked up, a death refused and retried, the survival key falling back to a mission.
+// picked up, a death refused and retried; the survival key playing the arena.
 #include <gtest/gtest.h>
 
 #include "platform/engine/ui/text_binding.h"
@@ -19,9 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "app/match_report.h"
 #include "app/scenes.h"
 #include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/survival_mode_manager.h"
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "game/progress/prefs_keys.h"
@@ -130,7 +132,11 @@ class GameplayScene : public ::testing::Test {
     world.scenes().loadNow(app::kGameplayScene);
     world.step();
     ASSERT_TRUE(world.scenes().loadError().empty()) << world.scenes().loadError();
-    ASSERT_NE(LevelManager::m_instance.get(), nullptr);
+    if (mode == keys::kModeSurvival) {
+      ASSERT_NE(game::SurvivalModeManager::m_instance.get(), nullptr);
+    } else {
+      ASSERT_NE(LevelManager::m_instance.get(), nullptr);
+    }
   }
   engine::UiSystem& ui() { return *world.system<engine::UiSystem>(); }
   void press(const std::string& path) {
@@ -322,12 +328,54 @@ TEST_F(GameplayScene, ADeathRefusedEndsInTheFailedPanelAndRetryStartsAgainWithOn
   EXPECT_NE(shops[0]->frageGernade.get(), nullptr);
 }
 
-TEST_F(GameplayScene, TheSurvivalKeyRunsAMissionAndSaysSo) {
+TEST_F(GameplayScene, TheSurvivalKeyRunsTheArenaRiddenToTheFailedPanelAndItsPayout) {
+  Prefs::setInt(keys::kTotalCash, 40);
   open(keys::kModeSurvival);
-  EXPECT_TRUE(
-      LogSink::contains("GameMode 2: survival mode is not available in this build; the gameplay scene runs a mission"));
-  EXPECT_TRUE(LogSink::contains("Level 0"));
-  EXPECT_TRUE(shown(kLevel));
+  EXPECT_EQ(LevelManager::m_instance.get(), nullptr);
+  game::SurvivalModeManager& survival = *game::SurvivalModeManager::m_instance;
+  // The player rides the vehicle: its objects hang under it.
+  const std::string kRider = "Levels/Survival/Car/Player/FPSPlayer";
+  EXPECT_EQ(survival.WayNumbering, (std::vector<int>{3, 5, 8, 10}));
+  EXPECT_EQ(survival.GenerationPoints.size(), 8u);
+  ASSERT_TRUE(shown("Levels/Survival/Car"));
+  EXPECT_EQ(world.find("Player")->transform().parent(), &world.find("Levels/Survival/Car")->transform());
+  world.runSeconds(1.1);
+  EXPECT_FALSE(at<kit::KitPlayerMotor>(kRider).enabled());
+
+  // The first wave: three raiders from the gates, each counted when it falls.
+  world.runSeconds(7.1);
+  std::vector<kit::KitNpcDamage*> raiders;
+  for (kit::KitNpcDamage* d : world.findObjectsOfType<kit::KitNpcDamage>())
+    if (!d->dead()) raiders.push_back(d);
+  ASSERT_EQ(raiders.size(), 3u);
+  for (kit::KitNpcDamage* d : raiders) d->ApplyDamage(500.0f);
+  world.runSeconds(0.1);
+  EXPECT_EQ(at<engine::Text>("Canvas/Panels/Play/Kills").text, "3");
+  EXPECT_EQ(at<engine::Text>(app::ui_path::kWaveText).text, "WAVE 1");
+  EXPECT_EQ(app::matchSummary().wave, 1);
+  EXPECT_EQ(app::matchSummary().kills, 3);
+  world.runSeconds(1.0);
+  EXPECT_EQ(at<engine::Text>(app::ui_path::kWaveText).text, "WAVE 2");
+
+  press(app::ui_path::kFreeCoinsBtn);
+  EXPECT_TRUE(shown("videoPopup"));
+  press("videoPopup/Shade/Box/BackBtn");
+
+  at<kit::KitPlayer>(kRider).applyDamage(250.0f);
+  EXPECT_TRUE(shown(app::ui_path::kRevivePanel));
+  EXPECT_FALSE(shown(app::ui_path::kOverlayPanel));
+  EXPECT_FALSE(app::matchSummary().panel.has_value());
+  press(app::ui_path::kReviveRefuseBtn);
+  EXPECT_TRUE(shown(app::ui_path::kFailedPanel));
+  EXPECT_EQ(at<engine::Text>(app::ui_path::kSurvivalCash).text, "70");
+  EXPECT_EQ(Prefs::getInt(keys::kTotalCash), 70);
+  EXPECT_EQ(app::matchSummary().panel, "failed");
+
+  press("Canvas/Panels/Failed/RetryBtn");
+  world.runFrames(3);
+  ASSERT_NE(game::SurvivalModeManager::m_instance.get(), nullptr);
+  EXPECT_EQ(game::SurvivalModeManager::m_instance->TotalKilled, 0);
+  EXPECT_TRUE(shown("Canvas/Panels/Play"));
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(Survival, DeathStopsTimeAndARefusalPaysTenPerKillOnce) {
   EXPECT_EQ(cash(), 200) << "paid once";
 }
 
-TEST_F(Survival, AReviveBringsThePlayerBackAndShowsNoPanel) {
+TEST_F(Survival, AReviveBringsThePlayerBackWithItsCrosshairAndControls) {
   open();
   seconds(7.2);
   player->applyDamage(150.0f);
@@ -216,7 +216,7 @@ TEST_F(Survival, AReviveBringsThePlayerBackAndShowsNoPanel) {
   EXPECT_EQ(player->hitPoints, 100.0f);
   EXPECT_FALSE(sm->RevivePanel->activeSelf());
   EXPECT_TRUE(playerRoot->activeSelf());
-  EXPECT_EQ(panels(), "000100") << "the in-play overlay stays hidden";
+  EXPECT_EQ(panels(), "000101") << "the in-play overlay back, with nothing else";
   EXPECT_EQ(sm->m_state, game::SurvivalState::Playing);
   seconds(1.0);
   EXPECT_GT(spawnedCount(), spawnedAtDeath) << "the waves go on where they stood";
