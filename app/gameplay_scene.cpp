@@ -173,7 +173,7 @@ void buildGameplay(engine::Scene& scene) {
   touch.visible = engine::Settings::current().getBool(engine::setting::kTouchControls);
   touch.mouseAsTouch = touch.visible;
   // Shown only with the play controls: never over a pause panel, an end panel or a pop-up's box.
-  overlays::createTouchInput(scene, touch).showOnlyWhile(missionUi.controls);
+  overlays::createTouchInput(scene, touch).showOnlyWhile(controls);
   // A control bound to a method its class lacks would do nothing when pressed: refuse the scene instead.
   if (const engine::Status bound = ui.status(); !bound) {
     scene.reportError("its controls do not all bind: " + bound.message);
