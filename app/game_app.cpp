@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -140,6 +141,19 @@ void assembleWorld(engine::World& world, bool headless, bool loopbackAudio) {
   registerScenes(world);
 }
 
+namespace {
+
+// The process's peak resident memory so far (Linux's VmHWM), MB; 0 where it cannot be read.
+double peakMemoryMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0.0;
+}
+
+}  // namespace
+
 std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames) {
   nlohmann::json j;
   const engine::Scene* active = world.scenes().active();
@@ -188,6 +202,7 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
       st["draw_calls_mean"] = s.meanDrawCalls;
       st["draw_calls_max"] = s.maxDrawCalls;
     }
+    st["peak_memory_mb"] = peakMemoryMb();
     j["frame_stats"] = st;
   }
   return reportText(j);
