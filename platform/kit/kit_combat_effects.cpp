@@ -185,8 +185,7 @@ void KitCombatEffects::updateIndicator(float now) {
   if (auto* rect = ind->getComponent<engine::UiRect>()) {
     rect->layout.position = {std::sin(a) * indicatorRadius, -std::cos(a) * indicatorRadius};
     // A bar lying along the circle: wide above and below the crosshair, tall beside it.
-    const float across = std::abs(std::sin(a));
-    rect->layout.size = glm::mix(glm::vec2(90.0f, 14.0f), glm::vec2(14.0f, 90.0f), across);
+    rect->layout.size = std::abs(std::sin(a)) > 0.7071f ? glm::vec2(14.0f, 90.0f) : glm::vec2(90.0f, 14.0f);
   }
 }
 

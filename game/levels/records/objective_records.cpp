@@ -1,5 +1,6 @@
 // The objective (medical supplies the player must pick up) and health packs that only heal.
 #include "game/levels/level_records.h"
+#include "platform/art/props.h"
 #include "platform/engine/audio/sound_bank.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -29,9 +30,11 @@ engine::GameObject& pack(game::levels::BuildContext& ctx, const std::string& nam
   engine::GameObject& go = ctx.scene.createObject(name, &ctx.root);
   go.tag = "Usable";
   go.transform().setLocalPosition(r.vec3("position"));
+  // A first-aid case with a red cross; the record's position is its centre, the model stands on its base.
   engine::GameObject& look = ctx.scene.createObject("Mesh", &go);
-  look.transform().setLocalScale(glm::vec3(0.5f));
-  look.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, color);
+  look.transform().setLocalPosition({0.0f, -0.13f, 0.0f});
+  auto& model = look.addComponent<engine::MeshRenderer>(art::propMesh("medkit"), color);
+  model.texture = "medkit";
   return go;
 }
 
