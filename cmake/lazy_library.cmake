@@ -78,7 +78,7 @@ __attribute__((visibility("hidden"), used)) void* @NAME@_resolve(unsigned long i
 // registers (and %al, the vector count of a variadic call) across the lookup, then jumps to the function with
 // the stack as the caller left it.
 __asm__(
-  ".text\n"
+  ".pushsection .text\n"
   ".p2align 4\n"
   "@NAME@_resolve_and_go:\n"
   "  pushq %rdi\n  pushq %rsi\n  pushq %rdx\n  pushq %rcx\n  pushq %r8\n  pushq %r9\n  pushq %rax\n"
@@ -94,14 +94,16 @@ __asm__(
   "  popq %rax\n  popq %r9\n  popq %r8\n  popq %rcx\n  popq %rdx\n  popq %rsi\n  popq %rdi\n"
   "  addq $8, %rsp\n"
   "  jmp *%r11\n"
+  ".popsection\n"
 );
 
-// The trampolines, one per exported function.
+// The trampolines, one per exported function. Each block keeps the section it found (push/pop): a debug
+// build's line table ends where the compiler's own text section ends, which a bare section switch breaks.
 __asm__(
-  ".text\n"
+  ".pushsection .text\n"
 ]=])
   string(APPEND _c "${_asm}")
-  string(APPEND _c "  \".section .note.GNU-stack,\\\"\\\",@progbits\\n\"\n);\n")
+  string(APPEND _c "  \".popsection\\n.pushsection .note.GNU-stack,\\\"\\\",@progbits\\n.popsection\\n\"\n);\n")
   string(REPLACE "@NAME@" "${name}" _c "${_c}")
   string(REPLACE "@SONAME@" "${_soname}" _c "${_c}")
 
