@@ -41,6 +41,8 @@ constexpr float kProgressDistance = 0.3f;  // m the body must cover per stuckSec
 constexpr float kSprintDistance = 8.0f;    // m: farther than this from the goal, sprint when heading forward
 constexpr float kSpreadRadius = 0.3f;      // m: the spread may reach this far from the aim point (a body is 0.4 wide)
 constexpr float kClosestEngage = 2.5f;     // m: never closes in nearer than this to fire
+// How far around a goal (an enemy's body, a pack) the navigation mesh is searched for the surface it stands on.
+constexpr glm::vec3 kGoalSearch{1.5f, 2.5f, 1.5f};
 
 // Panels and buttons, by object path (the builders name them from the same paths).
 using ui_path::kCompletedPanel;
@@ -139,9 +141,11 @@ void Bot::setState(BotState s) {
   if (s == state_) return;
   state_ = s;
   engine::log(std::string("bot: ") + botStateName(s));
-  if (s == BotState::Completed || s == BotState::Failed)
+  if (s == BotState::Completed || s == BotState::Failed) {
+    endedAt_ = lastFrameTime_;
     engine::log("bot: " + std::to_string(shots_) + " shots from " + std::to_string(triggerPulls_) + " trigger pulls, " +
                 std::to_string(reloadPresses_) + " reloads, " + std::to_string(revivesTried_) + " revive videos");
+  }
 }
 
 bool Bot::press(engine::World& world, const char* path) {
@@ -159,6 +163,7 @@ void Bot::release() {
 }
 
 void Bot::onPhysics(engine::World& world) {
+  lastFrameTime_ = world.time().unscaledTimeAsDouble();
   if (state_ == BotState::Completed || state_ == BotState::Failed) return;
   if (shown(world, kCompletedPanel)) {
     release();
@@ -284,11 +289,13 @@ void Bot::walkTo(engine::World& world, kit::KitPlayer& player, const glm::vec3& 
   if (in == nullptr || motor == nullptr) return;
   const engine::Transform& body = player.transform();
   const glm::vec3 feet = body.position() - glm::vec3(0.0f, motor->capsuleHeight * 0.5f, 0.0f);
-  const glm::vec3 floorGoal{goal.x, feet.y, goal.z};
+  glm::vec3 floorGoal{goal.x, feet.y, goal.z};
 
   glm::vec3 next = floorGoal;
   const engine::NavigationSystem* nav = world.system<engine::NavigationSystem>();
   if (const engine::nav::NavMesh* mesh = nav != nullptr ? nav->mesh() : nullptr) {
+    // The goal's own storey: the surface nearest to it, which may lie above or below the body's.
+    if (const engine::nav::MeshPoint at = mesh->nearestPoint(goal, kGoalSearch); at.found) floorGoal = at.position;
     const engine::nav::PathResult path = mesh->findPath(feet, floorGoal);
     if (path.ok() && path.corners.size() >= 2) {
       next = path.corners.back();

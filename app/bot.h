@@ -27,6 +27,7 @@ struct BotDef {
   float sidestepSeconds = 0.6f;      // length of a sidestep
   float menuPressInterval = 0.5f;    // unscaled s between presses on the menus
   float reviveGiveUpSeconds = 2.0f;  // unscaled s with no ad up after a video button before the offer is refused
+  float settleSeconds = 2.5f;        // unscaled s an end panel stays up before a headless run may stop
 };
 
 // Where the bot stands. Completed and Failed are final: the bot lets go of every input and stops.
@@ -60,6 +61,9 @@ class Bot : public engine::System {
   int shots() const { return shots_; }
   int reloadPresses() const { return reloadPresses_; }
   int revivesTried() const { return revivesTried_; }
+  // The match ended (Completed or Failed) at least settleSeconds of unscaled time before `unscaledNow`: the
+  // completion's saves, the interstitial and the prompts have had their time, so a headless run can stop.
+  bool settled(double unscaledNow) const { return endedAt_ >= 0.0 && unscaledNow - endedAt_ >= def_.settleSeconds; }
 
  private:
   void setState(BotState s);
@@ -96,6 +100,8 @@ class Bot : public engine::System {
   double revivePressedAt_ = -1.0;  // < 0: the revive offer has not been answered yet
   double offerPressedAt_ = -1.0;   // the same for the shop's video offer
   double lastAdSeen_ = -1.0;
+  double endedAt_ = -1.0;  // unscaled time the match ended
+  double lastFrameTime_ = 0.0;
   engine::Ref<kit::KitWeapon> lastWeapon_;
   int lastShotsFired_ = 0;
   int shots_ = 0;

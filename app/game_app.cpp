@@ -19,6 +19,7 @@
 #include "app/state_hash.h"
 #include "game/flow/controls_menu.h"
 #include "game/levels/level_file.h"
+#include "game/levels/level_reach.h"
 #include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
@@ -121,8 +122,14 @@ int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::o
         files.empty() && p.filename() == std::filesystem::path(game::levels::kSurvivalFileName).filename();
     const game::levels::LevelParse r =
         arena ? game::levels::loadLevel(p, game::levels::LevelKind::Survival) : game::levels::loadLevel(p);
-    if (r) {
+    const std::vector<std::string> unreachable = r && r.level->kind == game::levels::LevelKind::Mission
+                                                     ? game::levels::checkReachable(*r.level)
+                                                     : std::vector<std::string>{};
+    if (r && unreachable.empty()) {
       out << game::levels::summaryLine(*r.level) << "\n";
+    } else if (r) {
+      ok = false;
+      for (const std::string& e : unreachable) err << e << "\n";
     } else {
       ok = false;
       for (const std::string& e : r.errors) err << e << "\n";
@@ -154,7 +161,8 @@ double peakMemoryMb() {
 
 }  // namespace
 
-std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames) {
+std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames,
+                       const ReportExtras& extras) {
   nlohmann::json j;
   const engine::Scene* active = world.scenes().active();
   j["scene"] = {{"index", active != nullptr ? active->buildIndex() : -1},
@@ -173,6 +181,14 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
   }
   j["log"] = engine::LogSink::lines();
   j["prefs"] = prefsJson(store.list());
+  if (extras.prefsBefore != nullptr) j["prefs_before"] = prefsJson(*extras.prefsBefore);
+  if (const Bot* bot = extras.bot) {
+    j["bot"] = {{"state", botStateName(bot->state())},
+                {"shots", bot->shots()},
+                {"trigger_pulls", bot->triggerPulls()},
+                {"reloads", bot->reloadPresses()},
+                {"revive_videos", bot->revivesTried()}};
+  }
   j["unsaved"] = store.pendingKeys();
   nlohmann::json widgets = nlohmann::json::array();
   if (const engine::UiSystem* ui = world.system<engine::UiSystem>()) {
@@ -262,9 +278,13 @@ RunResult run(const RunOptions& o) {
     // In a survival run the file stands in for the survival arena, otherwise for the played mission.
     const game::levels::LevelParse checked = game::levels::loadLevel(
         o.levelFile, o.mode == "survival" ? game::levels::LevelKind::Survival : game::levels::LevelKind::Mission);
-    if (!checked) {
+    const std::vector<std::string> problems = !checked ? checked.errors
+                                                       : (checked.level->kind == game::levels::LevelKind::Mission
+                                                              ? game::levels::checkReachable(*checked.level)
+                                                              : std::vector<std::string>{});
+    if (!problems.empty()) {
       std::string lines;
-      for (const std::string& e : checked.errors) lines += (lines.empty() ? "" : "\n") + e;
+      for (const std::string& e : problems) lines += (lines.empty() ? "" : "\n") + e;
       return {1, lines};
     }
   }
@@ -274,6 +294,8 @@ RunResult run(const RunOptions& o) {
       !errors.empty())
     return {2, errors.front()};
 
+  // The saved progress as the run found it, for the report to set beside what the run left.
+  const std::vector<engine::StoreEntry> prefsBefore = opened.store->list();
   const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   engine::random().reseed(seed);
 
@@ -291,7 +313,7 @@ RunResult run(const RunOptions& o) {
     ads::useAdSdk(&adNetwork);
     world.addSystem<StoreRetry>(*opened.store);
     // Added last, so it reads each frame's physics results and writes the input before the per-frame calls.
-    if (o.bot) world.addSystem<Bot>();
+    Bot* bot = o.bot ? &world.addSystem<Bot>() : nullptr;
     if (!o.mode.empty()) {
       startDirectly(world, o);
     } else {
@@ -307,6 +329,8 @@ RunResult run(const RunOptions& o) {
       while (!engine::Application::quitRequested() && world.scenes().loadError().empty()) {
         if (o.frames && frames >= *o.frames) break;
         if (!o.frames && world.time().unscaledTimeAsDouble() >= seconds - 1e-9) break;
+        // A bot's match is over and has settled: nothing more happens that a report would show.
+        if (bot != nullptr && bot->settled(world.time().unscaledTimeAsDouble())) break;
         const auto t0 = std::chrono::steady_clock::now();
         world.step();
         samples.add(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -360,7 +384,7 @@ RunResult run(const RunOptions& o) {
     }
     if (!o.reportPath.empty()) {
       std::ofstream out(o.reportPath);
-      out << reportJson(world, *opened.store, o.stats ? &samples : nullptr) << "\n";
+      out << reportJson(world, *opened.store, o.stats ? &samples : nullptr, {&prefsBefore, bot}) << "\n";
       if (!out) result = {1, "cannot write the report to " + o.reportPath.string()};
     }
   }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/engine/store/folder_lock.h"
+#include "platform/engine/store/store.h"
 
 namespace engine {
 struct FrameSamples;
-class Store;
 class World;
 }  // namespace engine
 
@@ -75,8 +75,18 @@ RunResult run(const RunOptions& options);
 // 0 when every file passed, 1 otherwise. No files: every shipped mission file and the guns file.
 int checkLevels(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
+class Bot;
+
+// What a run adds to its report beside the world and the store.
+struct ReportExtras {
+  const std::vector<engine::StoreEntry>* prefsBefore = nullptr;  // the saved progress when the run started
+  const Bot* bot = nullptr;                                      // the scripted player, when one played
+};
+
 // The run report: active scene, time, frames, every log line, every stored key, the keys not yet saved.
-// With `frames`, a "frame_stats" member summarises their times and draw calls.
-std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames = nullptr);
+// With `frames`, a "frame_stats" member summarises their times and draw calls; `extras` adds "prefs_before" and
+// "bot".
+std::string reportJson(engine::World& world, const engine::Store& store, const engine::FrameSamples* frames = nullptr,
+                       const ReportExtras& extras = {});
 
 }  // namespace app

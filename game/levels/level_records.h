@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -46,19 +48,58 @@ const char* kindName(LevelKind kind);  // "mission", "survival"
 struct SolidBox {
   glm::vec3 centre{0.0f};
   glm::vec3 size{1.0f};
+  bool walkableTop = false;  // a platform, a storey's floor or a stair step: bodies stand on its top
 };
 
-// What the check knows of a level besides its records: the floor and the solid boxes.
+// A sloped walkway: a slab whose top runs from the middle of its low edge `from` to the middle of its high edge
+// `to`, `width` across; `thickness` below the top. Walkers treat the space under it as solid.
+struct RampSlab {
+  glm::vec3 from{0.0f};
+  glm::vec3 to{0.0f, 1.0f, 1.0f};
+  float width = 2.0f;
+  float thickness = 0.3f;
+
+  float length() const;  // along the ground, m
+  // Where (x, z) lies: `along` 0 at `from` to 1 at `to`, `across` the distance from the centre line.
+  void locate(float x, float z, float& along, float& across) const;
+  float heightAt(float along) const { return from.y + (to.y - from.y) * along; }
+  float slopeDegrees() const;
+  // The slab as a box: centred under the middle of its top, its local z along the slope.
+  struct Box {
+    glm::vec3 centre;
+    glm::vec3 size;
+    glm::quat rotation;
+  };
+  Box box() const;
+};
+
+// What the check knows of a level besides its records: the floor, the solid boxes and the ramps. Bodies stand
+// on the floor, on the tops of walkable boxes and on ramps; the climb and clearance are the navigation bake's.
 class LevelSpace {
  public:
+  static constexpr float kClimb = 0.4f;           // highest step a body walks up, m
+  static constexpr float kClearance = 2.0f;       // lowest ceiling a body passes under, m
+  static constexpr float kStandTolerance = 0.5f;  // feet this far above or below a surface still stand on it, m
+
   glm::vec2 floorSize{40.0f, 40.0f};  // along x and z, centred on the origin
   std::vector<SolidBox> solids;
+  std::vector<RampSlab> ramps;
 
-  // An upright body of `radius` and `height` standing with its feet at `feet` overlaps a solid box.
+  // An upright body of `radius` and `height` standing with its feet at `feet` overlaps a solid box or a ramp.
   bool insideGeometry(const glm::vec3& feet, float radius, float height) const;
-  // Where a body of `radius` may stand on the navigation mesh: on the floor, at least `radius` from its edge,
-  // and not over a solid's footprint grown by `radius` (the mesh is baked with the same agent radius).
+  // Where a body of `radius` may stand on the navigation mesh: on a walkable surface (the floor, a walkable box's
+  // top, a ramp) within kStandTolerance of its feet and at least `radius` + 0.5 m inside any edge with a drop of
+  // more than kClimb, and not within `radius` of a solid that rises above that surface (a walkable box more than
+  // kClimb) without leaving kClearance under it, nor of a ramp more than kClimb above it (ramps are solid
+  // underneath). The mesh is baked with the same agent radius.
   bool onNavigation(const glm::vec3& feet, float radius) const;
+  // The highest walkable surface under `point` that lies at most `drop` below it (bodies of `radius` fit on it),
+  // or nothing.
+  std::optional<float> surfaceBelow(const glm::vec3& point, float drop, float radius) const;
+
+ private:
+  // The walkable surface nearest to `feet.y` within kStandTolerance under (x, z), for a body of `radius`.
+  std::optional<float> standingHeight(const glm::vec3& feet, float radius) const;
 };
 
 // Handed to a record type's check: the whole level and where to report.

@@ -119,6 +119,12 @@ void expectMissionZeroWon(const nlohmann::json& r, const std::string& label) {
   EXPECT_LT(matchSeconds, 60);
   EXPECT_EQ(widget(r, "Canvas/Panels/Failed"), nullptr);
   EXPECT_EQ(widget(r, "Canvas/Revive"), nullptr);
+  // The report's outcome, and the run stopped once the end panel had settled instead of running out its minute.
+  EXPECT_EQ(r["bot"]["state"], "completed");
+  EXPECT_EQ(r["bot"]["shots"], shots);
+  EXPECT_EQ(r["bot"]["reloads"], reloads);
+  EXPECT_LT(r["unscaled_time"].get<double>(), matchSeconds + 12.0);
+  EXPECT_EQ(r["prefs_before"].value("LevelUnlocked", nlohmann::json()), nlohmann::json());
 }
 
 TEST_F(BotCli, CompletesMissionZeroWithinAMinuteOnThreeSeeds) {

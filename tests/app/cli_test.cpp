@@ -112,7 +112,13 @@ TEST_F(Cli, SameSeedSameRun) {
       "play --headless --seconds 3 --seed 11 --set clock.override=2024-05-01T09:30:00" + data() + " --report ";
   ASSERT_EQ(runQuorvane(base + (dir / "a.json").string()).code, 0);
   ASSERT_EQ(runQuorvane(base + (dir / "b.json").string()).code, 0);
-  EXPECT_EQ(report("a.json"), report("b.json"));
+  nlohmann::json a = report("a.json"), b = report("b.json");
+  // Only what the runs found differs: the second starts from what the first saved.
+  EXPECT_EQ(b["prefs_before"], a["prefs"]);
+  EXPECT_NE(a["prefs_before"], b["prefs_before"]);
+  a.erase("prefs_before");
+  b.erase("prefs_before");
+  EXPECT_EQ(a, b);
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include "game/flow/level_manager.h"
 #include "game/levels/level_file.h"
 #include "game/levels/level_records.h"
-#include "platform/art/materials.h"
+#include "game/levels/static_geometry.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/world.h"
-#include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh_renderer.h"
 
 namespace {
@@ -16,42 +15,22 @@ namespace {
 using engine::data::Record;
 using game::levels::BuildContext;
 using game::levels::CheckContext;
+using game::levels::checkMaterial;
 using game::levels::LevelSpace;
+using game::levels::staticBox;
 namespace f = engine::data::field;
 
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
 
-// Colliders scale with their object, so a unit box on a scaled object gets the full size.
-// Colliders scale with their object, so a unit box on a scaled object gets the full size. Level boxes never
-// move, so they are drawn merged with the level's other static geometry.
-engine::MeshRenderer& staticBox(BuildContext& ctx, const std::string& name, const glm::vec3& centre,
-                                const glm::vec3& size, const glm::vec4& color, const std::string& material) {
-  engine::GameObject& go = ctx.scene.createObject(name, &ctx.root);
-  go.transform().setLocalPosition(centre);
-  go.transform().setLocalScale(size);
-  auto& look = go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, color);
-  look.isStatic = true;
-  if (!material.empty()) art::applyMaterial(look, material);  // checked when the file was read
-  go.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
-  return look;
-}
-
 std::vector<engine::data::FieldSpec> boxFields(glm::vec4 color, const char* material) {
-  return {
+  std::vector<engine::data::FieldSpec> out = {
       f::name().need().about("the box object's name"),
       f::vec3("centre").need().in("m").about("the box's centre; the floor's top is y = 0"),
       f::vec3("size").need().above(0).in("m").about("full extents along x, y and z"),
-      f::color("color", color).about("red, green, blue (and alpha), each 0..1; used when material is empty"),
-      f::text("material", material)
-          .about("the surface's look: floor, wall, cover, crate, metal, planks, grass, sand, tiles, hazard, "
-                 "medkit, ammo; empty: the plain colour"),
   };
-}
-
-void checkMaterial(const Record& r, const CheckContext& ctx, const char* field) {
-  const std::string m = r.text(field);
-  if (!m.empty() && !art::findMaterial(m)) ctx.fail(r, field, "unknown material '" + m + "'");
+  for (engine::data::FieldSpec& look : game::levels::lookFields(color, material)) out.push_back(std::move(look));
+  return out;
 }
 
 void addSolid(const Record& r, LevelSpace& space) { space.solids.push_back({r.vec3("centre"), r.vec3("size")}); }

@@ -15,13 +15,17 @@ constexpr float kPickupRadius = 0.9f;
 constexpr glm::vec4 kObjectiveColor{0.20f, 0.75f, 0.30f, 1.0f};
 constexpr glm::vec4 kHealthColor{0.85f, 0.85f, 0.85f, 1.0f};
 
+// A pack floats above the surface under it (the floor, a platform, a ramp); the player reaches it standing there.
+constexpr float kMostFloat = 1.5f;
+
 void checkReachable(const Record& r, const game::levels::CheckContext& ctx) {
-  glm::vec3 feet = r.vec3("position");
-  feet.y = 0.0f;  // a pack floats above the floor; the player reaches it standing beneath
-  if (ctx.space.insideGeometry(r.vec3("position") - glm::vec3(0.0f, 0.05f, 0.0f), 0.05f, 0.1f) ||
+  const glm::vec3 p = r.vec3("position");
+  const std::optional<float> ground = ctx.space.surfaceBelow(p, kMostFloat, 0.4f);
+  const glm::vec3 feet{p.x, ground.value_or(0.0f), p.z};
+  if (ctx.space.insideGeometry(p - glm::vec3(0.0f, 0.05f, 0.0f), 0.05f, 0.1f) ||
       ctx.space.insideGeometry(feet, 0.25f, 1.0f))
     ctx.fail(r, "position", "inside geometry");
-  else if (!ctx.space.onNavigation(feet, 0.4f))
+  else if (!ground || !ctx.space.onNavigation(feet, 0.4f))
     ctx.fail(r, "position", "off the navigation mesh (the player cannot reach it)");
 }
 

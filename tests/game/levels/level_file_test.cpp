@@ -1,11 +1,12 @@
-// Mission files: the shipped missions pass the content check; each rule of the check refuses a small bad file
-// with the file, record and field; the summary line.
+// Mission files: the shipped missions pass the content check and the reachability check; each rule of the check refuses
+// a small bad file with the file, record and field; the summary line.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/levels/level_file.h"
+#include "game/levels/level_reach.h"
 #include "platform/engine/data/content_dir.h"
 
 namespace {
@@ -32,6 +33,9 @@ TEST(LevelFile, ShippedMissionsPassTheCheck) {
   for (int k : slots) {
     const game::levels::LevelParse r = game::levels::loadLevel(engine::content::file(game::levels::missionFileName(k)));
     ASSERT_TRUE(r) << r.errors.front();
+    // Everything the mission needs lies on a path from the start, on the mesh the game bakes.
+    const std::vector<std::string> unreachable = game::levels::checkReachable(*r.level);
+    EXPECT_TRUE(unreachable.empty()) << unreachable.front();
   }
   const game::levels::LevelParse yard = game::levels::loadLevel(engine::content::file("levels/mission00.json"));
   EXPECT_EQ(game::levels::summaryLine(*yard.level), "Mission0: 3 enemies, objective pickup, 40 x 40 m");
