@@ -1,41 +1,151 @@
-// Process start to the first headless frame: runs `quorvane play --headless --frames 1` as a child.
-// Target: <= 50 ms on one core of the development machine.
+// Whole runs of the `quorvane` executable as a child process, timed from the spawn to its exit: the dynamic
+// loader, the settings, the store, the content, the scene build and the frames all count.
+//
+// - BM_StartToFirstFrame/menu: `play --headless --frames 1`, the boot scene on its way to the menu.
+// - BM_StartToFirstFrame/mission: `play --headless --mode mission --level 0 --frames 1`, a match of mission 0.
+//   Both with the data folder's cache filled by the first run (as every run after a player's first).
+// - BM_StartToFirstMissionFrameColdCache: the same mission start with an empty cache each time (a first run:
+//   the navigation mesh is baked).
+// - BM_BotPlaysMission0: `--bot --mode mission --level 0 --seconds 15`: the bot wins mission 0 (in about 14 s of
+//   game time; checked in the last run's report) and the run ends at 15 s. `game_s_per_wall_s` counts the
+//   start in.
+//
+// Targets (one core of the development machine): each start <= 20 ms; the bot's playthrough >= 500 game
+// seconds per wall second, start included (`game_s_per_cpu_s` gives the same by processor time). `cpu_ms` is the
+// child's user + system time, which the load of other processes on a shared machine inflates less than the wall time.
+// Run pinned:
+//   taskset -c 2 build/default/bench/startup_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "qv_startup_bench";
-  std::filesystem::create_directories(data);
-  std::string bin = QUORVANE_BIN;
-  std::string play = "play", headless = "--headless", frames = "--frames", one = "1", dd = "--data-dir";
-  std::string dataArg = data.string();
-  char* argv[] = {bin.data(), play.data(), headless.data(), frames.data(),
-                  one.data(), dd.data(),   dataArg.data(),  nullptr};
+namespace fs = std::filesystem;
+double childCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// Runs quorvane with `args`; false when it could not start or did not exit with 0.
+bool runQuorvane(std::vector<std::string> args) {
+  args.insert(args.begin(), QUORVANE_BIN);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A data folder of the benchmark's own, emptied at the start and removed at the end.
+struct DataFolder {
+  fs::path path;
+  explicit DataFolder(const std::string& name)
+      : path(fs::temp_directory_path() / ("qv_startup_bench_" + name + "_" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~DataFolder() { fs::remove_all(path); }
+};
+
+// Times `args` per iteration (wall and child CPU); `between` runs untimed before each.
+template <class Between>
+void timeRuns(benchmark::State& state, const std::vector<std::string>& args, Between between) {
+  double cpu = 0.0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, bin.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("cannot start quorvane");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    state.PauseTiming();
+    between();
+    const double cpu0 = childCpuSeconds();
+    state.ResumeTiming();
+    if (!runQuorvane(args)) {
       state.SkipWithError("quorvane failed");
       break;
     }
+    state.PauseTiming();
+    cpu += childCpuSeconds() - cpu0;
+    state.ResumeTiming();
   }
-  std::filesystem::remove_all(data);
+  state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_StartToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const bool mission = state.range(0) == 1;
+  state.SetLabel(mission ? "mission" : "menu");
+  DataFolder data(mission ? "mission" : "menu");
+  std::vector<std::string> args = {"play", "--headless", "--frames", "1", "--data-dir", data.path.string()};
+  if (mission) args.insert(args.end(), {"--mode", "mission", "--level", "0"});
+  if (!runQuorvane(args)) state.SkipWithError("quorvane failed");  // fills the cache, as a player's first run
+  timeRuns(state, args, [] {});
+}
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+
+void BM_StartToFirstMissionFrameColdCache(benchmark::State& state) {
+  DataFolder data("cold");
+  const std::vector<std::string> args = {"play",   "--headless", "--frames", "1", "--data-dir", data.path.string(),
+                                         "--mode", "mission",    "--level",  "0"};
+  timeRuns(state, args, [&] { fs::remove_all(data.path / "cache"); });
+}
+BENCHMARK(BM_StartToFirstMissionFrameColdCache)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_BotPlaysMission0(benchmark::State& state) {
+  constexpr double kGameSeconds = 15.0;
+  DataFolder data("bot");
+  const fs::path report = data.path / "report.json";
+  // A fresh store each time (the bot's match starts from no cash); the cache stays, as for any later run.
+  const std::vector<std::string> args = {"play",
+                                         "--headless",
+                                         "--bot",
+                                         "--mode",
+                                         "mission",
+                                         "--level",
+                                         "0",
+                                         "--seconds",
+                                         "15",
+                                         "--seed",
+                                         "1",
+                                         "--data-dir",
+                                         data.path.string() + "/store",
+                                         "--report",
+                                         report.string()};
+  (void)runQuorvane(args);
+  timeRuns(state, args, [&] {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data.path / "store", ec))
+      if (e.path().filename() != "cache") fs::remove_all(e.path(), ec);
+  });
+  std::ifstream in(report);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.find("\"bot: completed\"") == std::string::npos) state.SkipWithError("the bot did not win mission 0");
+  state.counters["game_s_per_wall_s"] =
+      benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // By processor time too: on a shared machine the wall time includes waiting for the core.
+  state.counters["game_s_per_cpu_s"] = kGameSeconds * 1000.0 / std::max(1e-9, state.counters["cpu_ms"].value);
+}
+BENCHMARK(BM_BotPlaysMission0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

@@ -248,7 +248,9 @@ void IndicatorOverlay::place() {
     if (engine::UiRect* rect = e.rect.get()) rect->layout.position = at;
     const int direction = directionOf(angle);
     if (direction != e.direction) {
-      if (engine::Image* arrow = e.arrow.get()) arrow->setPixels(arrowFor(direction));
+      // Painted when drawn: a headless run turns the arrows without ever painting one.
+      if (engine::Image* arrow = e.arrow.get())
+        (void)arrow->setPixelsWhenDrawn(kArrowPixels, kArrowPixels, [direction] { return arrowFor(direction); });
       e.direction = direction;
     }
     if (style.showDistance) {

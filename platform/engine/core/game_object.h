@@ -1,6 +1,8 @@
 // A scene object: name, tag, layer, active flag, a transform and the components attached to it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,13 +72,28 @@ class GameObject final : public Object {
       if (T* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
-  // The component as a T: a final class only matches its own type id; others need the cast.
+  // The component as a T: a final class only matches its own type id. For any other T the answer of
+  // dynamic_cast depends only on the component's class, which its type id names, so it is asked once per
+  // pair of classes and kept: where the T part lies within the component, or that there is none. (The
+  // cast, a walk of the type hierarchy comparing type names, was a quarter of a headless frame.)
   template <class T>
   static T* as(Component* c) {
     if constexpr (std::is_final_v<T>) {
       return componentIs<T>(*c) ? static_cast<T*>(c) : nullptr;
     } else {
-      return dynamic_cast<T*>(c);
+      static std::vector<std::ptrdiff_t> offsets;  // by type id; main thread only, like every component call
+      constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MAX;
+      const uint32_t id = c->typeId();
+      if (id < offsets.size() && offsets[id] != kUnknown) {
+        if (offsets[id] == kNotA) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offsets[id]);
+      }
+      T* t = dynamic_cast<T*>(c);
+      if (id != 0) {
+        if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
+        offsets[id] = t == nullptr ? kNotA : reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+      }
+      return t;
     }
   }
   // Depth-first over this object and its descendants; inactive ones only when asked.

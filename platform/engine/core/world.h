@@ -137,7 +137,7 @@ class World {
     forEachObject([&](GameObject& go) {
       if (found != nullptr || (!includeInactive && !go.activeInHierarchy())) return;
       for (const auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && (includeInactive || t->enabled())) {
+        if (auto* t = GameObject::as<T>(c.get()); t != nullptr && (includeInactive || c->enabled())) {
           found = t;
           return;
         }
@@ -150,7 +150,7 @@ class World {
     forEachObject([&](GameObject& go) {
       if (!includeInactive && !go.activeInHierarchy()) return;
       for (const auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && (includeInactive || t->enabled())) out.push_back(t);
+        if (auto* t = GameObject::as<T>(c.get()); t != nullptr && (includeInactive || c->enabled())) out.push_back(t);
     });
     return out;
   }

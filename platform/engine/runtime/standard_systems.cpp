@@ -43,7 +43,10 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
   if (world.system<AudioSystem>() == nullptr) {
     audio::DeviceDef audioDef;
     audioDef.headless = def.headless;
-    if (def.loopbackAudio) audioDef.output = audio::OutputRequest::Loopback;
+    // Nobody hears a headless run: a loopback device takes every OpenAL call a real output would, but mixes
+    // only when a recording renders it. OpenAL's null output mixed on a thread of its own, in real time, for
+    // nothing: a fifth of the processor time of a headless match.
+    if (def.loopbackAudio || def.headless) audioDef.output = audio::OutputRequest::Loopback;
     world.addSystem<AudioSystem>(audioDef);
   }
   if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world, def.uiDef);

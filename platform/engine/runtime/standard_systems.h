@@ -10,7 +10,9 @@ namespace engine {
 class World;
 
 struct StandardSystemsDef {
-  bool headless = true;  // audio plays on the null output; web requests reach only loopback addresses
+  // Audio goes to a loopback device that mixes only for a recording; web requests reach only loopback
+  // addresses and are waited for.
+  bool headless = true;
   bool ui = true;
   UiDef uiDef;                 // how the UI scales to the window
   bool loopbackAudio = false;  // audio mixes on a loopback device, rendered only on request (recordings)
