@@ -57,6 +57,11 @@ TEST_F(Flags, BadNumbersAndEmptyPathsAreRefusedWithOneShortLine) {
       {"play --headless --frames 1 --settings ''", "--settings"},
       {"play --headless --frames 1 --report ''", "--report"},
       {"play --screenshot '' --at 1", "--screenshot"},
+      {"play --headless --frames 1 --audio-out ''", "--audio-out"},
+      {"play --window-size 10x10", "--window-size"},
+      {"play --window-size 800", "--window-size"},
+      {"play --window-size 800x600x2", "--window-size"},
+      {"play --headless --frames 1 --window-size 800x600", "--window-size"},
       {"prefs list --data-dir ''", "--data-dir"},
       {"prefs set TotalCash int 1 --data-dir ''", "--data-dir"},
   };
