@@ -44,18 +44,23 @@ std::string quotedShort(std::string_view text, size_t maxBytes) {
 }
 
 std::string oneLine(std::string_view text, size_t maxBytes) {
-  const size_t cut = utf8Cut(text, maxBytes);
   std::string out;
-  out.reserve(cut + 3);
-  for (size_t i = 0; i < cut; ++i) {
+  for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
+    std::string piece;
+    size_t len = 1;
     if (isControl(c)) {
-      appendEscaped(out, c);
+      appendEscaped(piece, c);
     } else {
-      out += static_cast<char>(c);
+      // A UTF-8 sequence goes whole or not at all (only its continuation bytes count as part of it).
+      const size_t want = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+      while (len < want && i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xc0) == 0x80) ++len;
+      piece.assign(text.substr(i, len));
     }
+    if (out.size() + piece.size() > maxBytes) return out + "...";
+    out += piece;
+    i += len;
   }
-  if (cut < text.size()) out += "...";
   return out;
 }
 

@@ -15,8 +15,8 @@ inline constexpr size_t kShortValueBytes = 48;
 // texts keep their first `maxBytes` bytes (never splitting a UTF-8 sequence) followed by `..." (N bytes)`.
 std::string quotedShort(std::string_view text, size_t maxBytes = kShortValueBytes);
 
-// A message made safe for one line: line breaks, tabs and other control bytes become \xNN; a message longer
-// than `maxBytes` is cut there and ends with "...".
+// A message made safe for one line: line breaks, tabs and other control bytes become \xNN; the result is at
+// most `maxBytes` bytes (plus "..." where it was cut), never splitting a UTF-8 sequence.
 std::string oneLine(std::string_view text, size_t maxBytes = 2000);
 
 }  // namespace engine

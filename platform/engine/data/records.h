@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/engine/base/short_text.h"
 #include "platform/engine/data/data_file.h"
 
 namespace engine::data {
@@ -140,7 +141,8 @@ struct Record {
 // Messages in the form "source: records[3].field: message (line L)".
 struct Problems {
   std::vector<std::string> lines;
-  void add(std::string line) { lines.push_back(std::move(line)); }
+  // Each problem stays one short line, whatever text from the file it quotes (a "\n" in a JSON string).
+  void add(const std::string& line) { lines.push_back(oneLine(line, 400)); }
   bool empty() const { return lines.empty(); }
 };
 

@@ -29,6 +29,12 @@ TEST(ShortText, OneLineKeepsTextOnOneLineAndBounded) {
             "integrity check: *** in database main ***\\x0aPage 3: never used");
   EXPECT_EQ(engine::oneLine(std::string(100, 'y'), 10), std::string(10, 'y') + "...");
   EXPECT_EQ(engine::oneLine("short", 10), "short");
+  // The bound holds for the escaped text, not only the input, and a UTF-8 sequence is kept whole or left out.
+  EXPECT_EQ(engine::oneLine(std::string(100, '\x1b'), 12), "\\x1b\\x1b\\x1b...");
+  EXPECT_EQ(engine::oneLine("a\xc3\xa9", 2), "a...");
+  EXPECT_EQ(engine::oneLine("a\xc3\xa9", 3), "a\xc3\xa9");
+  // A lead byte without its continuation does not swallow the newline after it.
+  EXPECT_EQ(engine::oneLine("\xc3\n", 20), "\xc3\\x0a");
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ TEST(Records, EveryProblemNamesTheFileTheRecordAndTheField) {
   const std::string guard = R"({"type": "enemy", "name": "Guard", "position": [0, 0, 0])";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"type": "enemey"})", "f.json: records[1].type: unknown record type 'enemey' (line 1)"},
+      // A value that decodes to several lines still gives one line.
+      {R"({"type": "ene\nmy"})", "f.json: records[1].type: unknown record type 'ene\\x0amy' (line 1)"},
       {R"({"name": "x"})", "f.json: records[1].type: missing (line 1)"},
       {R"([1])", "f.json: records[1]: expected a record: an object with a \"type\" (line 1)"},
       {guard + R"(, "hitpoints": 5})", "f.json: records[1].hitpoints: unknown field of a enemy record (line 1)"},
