@@ -135,15 +135,18 @@ void checkSurvival(const Record& r, const CheckContext& ctx) {
       ctx.fail(r, "enemy", "'" + r.text("enemy") + "' is on the player's side (faction 1); the waves need a foe");
 }
 
-// A box of the vehicle, drawn and solid, `centre` and `size` in its own frame.
+// A box of the vehicle's look, `centre` and `size` in its own frame.
 void vehiclePart(BuildContext& ctx, engine::GameObject& car, const char* name, const glm::vec3& centre,
                  const glm::vec3& size, const char* material) {
   engine::GameObject& part = ctx.scene.createObject(name, &car);
   part.transform().setLocalPosition(centre);
   part.transform().setLocalScale(size);
   art::applyMaterial(part.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box), material);
-  auto& solid = car.addComponent<engine::BoxCollider>(size);
-  solid.setCenter(centre);
+}
+
+// A solid box of the vehicle: it moves every frame, so it has as few as hold the body and the deck.
+void vehicleSolid(engine::GameObject& car, const glm::vec3& centre, const glm::vec3& size) {
+  car.addComponent<engine::BoxCollider>(size).setCenter(centre);
 }
 
 void buildSurvival(const Record& r, BuildContext& ctx) {
@@ -160,6 +163,8 @@ void buildSurvival(const Record& r, BuildContext& ctx) {
   vehiclePart(ctx, car, "Cab", {0.0f, 1.85f, 1.5f}, {size.x - 0.2f, 0.9f, 1.4f}, "metal");
   vehiclePart(ctx, car, "Deck", {0.0f, 2.9f, -0.5f}, {size.x - 0.2f, 0.2f, 2.6f}, "planks");
   vehiclePart(ctx, car, "Post", {0.0f, 2.1f, -0.5f}, {0.6f, 1.4f, 0.6f}, "metal");
+  vehicleSolid(car, {0.0f, 1.15f, 0.0f}, {size.x, 1.7f, size.z});        // the chassis and the cab
+  vehicleSolid(car, {0.0f, 2.65f, -0.5f}, {size.x - 0.2f, 0.7f, 2.6f});  // the deck the player stands on
   for (const float x : {-1.25f, 1.25f})
     for (const float z : {-1.6f, 1.6f}) {
       engine::GameObject& wheel = ctx.scene.createObject("Wheel", &car);

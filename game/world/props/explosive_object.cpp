@@ -3,6 +3,7 @@
 #include "game/world/props/explosive_object.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,9 @@ namespace game {
 namespace {
 
 constexpr const char* kObjectiveTag = "Destroy";
-constexpr float kUpwardsModifier = 3.0f;   // m the push's centre is lowered, so what it pushes lifts
-constexpr float kCleanupPoll = 0.2f;       // s between looks at the explosion sound
-constexpr float kRayLengthFactor = 2.0f;   // the line-of-sight ray reaches twice the radius
+constexpr float kUpwardsModifier = 3.0f;  // m the push's centre is lowered, so what it pushes lifts
+constexpr float kCleanupPoll = 0.2f;      // s between looks at the explosion sound
+constexpr float kRayLengthFactor = 2.0f;  // the line-of-sight ray reaches twice the radius
 
 }  // namespace
 
@@ -80,7 +81,36 @@ void ExplosiveObject::hit(float damage, bool byPlayer) {
   if (detonated) return;
   detonated = true;
   setOffByPlayer_ = byPlayer;
-  startRoutine(DetonateRoutine(), "DetonateRoutine");
+  if (damageDelay > 0.0f) {
+    startRoutine(DetonateRoutine(), "DetonateRoutine");
+  } else {
+    goOffNow();
+  }
+}
+
+void ExplosiveObject::goOffNow() {
+  // Without a delay the blast comes at once, and a chain of such props goes off within one call. They queue
+  // behind the blast in progress rather than nesting inside it, so a long chain never deepens the stack.
+  static std::deque<engine::Ref<ExplosiveObject>> queue;
+  static bool blasting = false;
+  queue.emplace_back(this);
+  if (blasting) return;
+  blasting = true;
+  // Cleared however the drain ends (a blast's receiver may throw; the frame loop catches it).
+  struct Done {
+    ~Done() {
+      blasting = false;
+      queue.clear();
+    }
+  } done;
+  while (!queue.empty()) {
+    const engine::Ref<ExplosiveObject> next = queue.front();
+    queue.pop_front();
+    if (ExplosiveObject* e = next.get()) {
+      e->blast();
+      e->startRoutine(e->CleanupRoutine(), "CleanupRoutine");
+    }
+  }
 }
 
 void ExplosiveObject::ResetExplosive() {

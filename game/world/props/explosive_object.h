@@ -44,7 +44,7 @@ class ExplosiveObject : public engine::Component, public kit::DamageReceiver {
   float hitPoints = 100.0f;                             // may go below 0
   float initialHitPoints = 100.0f;                      // hitPoints at start; restored on reuse
   float explosionDamage = 200.0f;                       // at the blast's centre
-  float damageDelay = 0.2f;                             // s from detonation to the blast
+  float damageDelay = 0.2f;                             // s from detonation to the blast; 0: at once
   float damageAmt = 0.0f;                               // the damage of the target being processed
   float blastForce = 15.0f;                             // push per kg of the target's mass
   float radius = 7.0f;                                  // m
@@ -76,6 +76,7 @@ class ExplosiveObject : public engine::Component, public kit::DamageReceiver {
 
  private:
   void hit(float damage, bool byPlayer);
+  void goOffNow();
   void blast();
   void damageTarget(engine::GameObject& target, bool byPlayer);
 

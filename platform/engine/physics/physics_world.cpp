@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/engine/base/log.h"
@@ -250,6 +251,7 @@ struct PhysicsWorld::Impl {
   // Scratch for queries; queries are const but reuse these.
   mutable btSphereShape querySphere{0.5f};
   mutable btCollisionObject queryObject;
+  mutable std::vector<const btCollisionObject*> overlapScratch;
 
   explicit Impl(const WorldDef& d) : def(d) {
     def.fixedTimeStep =
@@ -454,6 +456,58 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     // moves out); drop both cases so that a cast never reports what it starts in.
     if (r.m_hitFraction <= 0) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+// Whether a sphere overlaps the shape of `o` when that shape is a box, a sphere or a capsule (alone or offset in a
+// one-child compound): an exact test in the shape's frame. Bullet's contact test answers these through its
+// closest-points pass (GJK, then EPA for penetration), which is slow when the shape lies deep inside the sphere, as
+// a blast's targets do. Empty for other shapes (meshes, hulls), which go through Bullet.
+std::optional<bool> sphereOverlapsSimpleShape(const btCollisionObject* o, const btVector3& centre, btScalar radius) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  btTransform frame = o->getWorldTransform();
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return std::nullopt;
+    frame = frame * compound->getChildTransform(0);
+    shape = compound->getChildShape(0);
+  }
+  const btVector3 local = frame.invXform(centre);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      // As Bullet sees a box: its core swept by its margin, so edges and corners are rounded by the margin.
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      const btVector3 core = box->getHalfExtentsWithoutMargin();
+      const btVector3 nearest(std::clamp(local.x(), -core.x(), core.x()), std::clamp(local.y(), -core.y(), core.y()),
+                              std::clamp(local.z(), -core.z(), core.z()));
+      const btScalar reach = radius + box->getMargin();
+      return (local - nearest).length2() <= reach * reach;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+      return local.length2() <= reach * reach;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      const int up = capsule->getUpAxis();
+      btVector3 onAxis(0, 0, 0);
+      onAxis[up] = std::clamp(local[up], -capsule->getHalfHeight(), capsule->getHalfHeight());
+      const btScalar reach = radius + capsule->getRadius();
+      return (local - onAxis).length2() <= reach * reach;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The broadphase's candidates for an overlap, in its own order, past the query's filter.
+struct OverlapCandidates final : btBroadphaseAabbCallback {
+  QueryCheck check;
+  std::vector<const btCollisionObject*>& out;
+  OverlapCandidates(QueryCheck c, std::vector<const btCollisionObject*>& o) : check(c), out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (check(proxy)) out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
   }
 };
 
@@ -924,9 +978,29 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::vector<Ove
   w.slots.beginSeen();
   w.querySphere.setUnscaledRadius(radius);
   w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-  OverlapCollector cb(QueryCheck{&filter, w.excludeObject(filter)}, w.slots, &w.queryObject, hits);
-  // contactTest only reads the world but is not declared const.
-  const_cast<btDiscreteDynamicsWorld&>(w.world).contactTest(&w.queryObject, cb);
+  const QueryCheck check{&filter, w.excludeObject(filter)};
+  OverlapCollector cb(check, w.slots, &w.queryObject, hits);
+  // The candidates in the broadphase's order, as Bullet's own contact test walks them; boxes, spheres and capsules
+  // are answered here, anything else by Bullet for that pair alone.
+  w.overlapScratch.clear();
+  OverlapCandidates candidates(check, w.overlapScratch);
+  const btVector3 c = toBt(centre);
+  const btVector3 reach(radius, radius, radius);
+  const_cast<btDbvtBroadphase&>(w.broadphase).aabbTest(c - reach, c + reach, candidates);
+  for (const btCollisionObject* o : w.overlapScratch) {
+    if (o == &w.queryObject) continue;
+    if (const std::optional<bool> inside = sphereOverlapsSimpleShape(o, c, radius)) {
+      if (!*inside) continue;
+      const ColliderHandle h = w.slots.handleOf(o);
+      if (w.slots.seenStamp[h.index] == w.slots.stamp) continue;
+      w.slots.seenStamp[h.index] = w.slots.stamp;
+      hits.push_back({h, w.slots.items[h.index].userValue});
+    } else {
+      // contactPairTest only reads the world but is not declared const.
+      const_cast<btDiscreteDynamicsWorld&>(w.world).contactPairTest(&w.queryObject, const_cast<btCollisionObject*>(o),
+                                                                    cb);
+    }
+  }
 }
 
 void PhysicsWorld::step(float dt) {

@@ -179,6 +179,21 @@ TEST_F(Explosives, TwoPropsFiveApartChainAfterTheSecondsDelayWhenItsHitPointsAll
   }
 }
 
+TEST_F(Explosives, WithoutADelayAChainRunsDownTheLineWithinTheOneHit) {
+  std::vector<game::ExplosiveObject*> line;
+  for (int i = 0; i < 12; ++i) {
+    game::ExplosiveObject& e = explosive("Drum" + std::to_string(i), {0, 0.45f, 5.0f * static_cast<float>(i)});
+    e.damageDelay = 0.0f;
+    e.hitPoints = 50.0f;
+    line.push_back(&e);
+  }
+  frames(1);
+  line.front()->ApplyDamage(100.0f);
+  for (const game::ExplosiveObject* e : line) EXPECT_TRUE(e->exploded);
+  EXPECT_EQ(effects->explosionCount, 12);
+  EXPECT_NEAR(line.back()->hitPoints, 50.0f - 200.0f * (1.0f - 5.0f / 7.0f), 0.01f) << "one blast reached it";
+}
+
 TEST_F(Explosives, AnObjectivePropNeverExplodesAndEachHitOnceSpentShowsItsWreckAndReports) {
   auto& objective = world.createObject("Mission").addComponent<Objective>();
   kit::hooks::setObjectiveHook(&objective);

@@ -1,6 +1,7 @@
 // Ray, all-hits, sphere-cast, line-cast and overlap queries against a real Bullet world, with layer and trigger
 // filters.
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +218,69 @@ TEST_F(Queries, OverlapSphereIsExactAndCanIgnoreTriggers) {
   // Grown past that face.
   world.overlapSphere({0, 0, 0}, 2.15f, hits, solidOnly);
   EXPECT_EQ(hits.size(), 2u);
+}
+
+// Boxes, spheres and capsules are answered without Bullet's contact test: the answers and their order must be its
+// own, for turned and offset shapes and for spheres that swallow a shape whole or barely touch it.
+TEST_F(Queries, OverlapSphereAgreesWithBulletsContactTestOnEveryShape) {
+  uint64_t seed = 7;
+  const auto uniform = [&seed](float lo, float hi) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + (hi - lo) * static_cast<float>(seed >> 40) / static_cast<float>(1ull << 24);
+  };
+  std::vector<ColliderHandle> made;
+  for (int i = 0; i < 60; ++i) {
+    ColliderDef def;
+    def.shape.type = i % 4 == 0 ? ShapeType::Sphere : i % 4 == 1 ? ShapeType::Capsule : ShapeType::Box;
+    def.shape.halfExtents = {uniform(0.1f, 1.5f), uniform(0.1f, 1.5f), uniform(0.1f, 1.5f)};
+    def.shape.radius = uniform(0.1f, 1.0f);
+    def.shape.height = def.shape.radius * 2.0f + uniform(0.0f, 2.0f);
+    if (i % 3 == 0) def.shape.center = {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+    def.pose.position = {uniform(-10, 10), uniform(-3, 3), uniform(-10, 10)};
+    def.pose.rotation = glm::normalize(glm::quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+    if (i % 5 == 0) def.kind = BodyKind::Kinematic;
+    def.userValue = static_cast<uint64_t>(i);
+    made.push_back(world.createCollider(def));
+  }
+  // A mesh goes through Bullet in both.
+  ColliderDef ramp;
+  ramp.shape.type = ShapeType::Mesh;
+  ramp.shape.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 1, 2}, {-2, 1, 2}};
+  ramp.shape.indices = {0, 2, 1, 0, 3, 2};
+  ramp.userValue = 100;
+  world.createCollider(ramp);
+
+  struct BulletHits final : btCollisionWorld::ContactResultCallback {
+    std::vector<uint64_t> users;
+    const btCollisionObject* query = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (cp.getDistance() > 0) return 0;
+      const btCollisionObject* o = a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
+      const auto user = static_cast<uint64_t>(o->getUserIndex());
+      if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+      return 0;
+    }
+  };
+  int compared = 0;
+  for (int q = 0; q < 300; ++q) {
+    const glm::vec3 centre{uniform(-11, 11), uniform(-4, 4), uniform(-11, 11)};
+    const float radius = q % 10 == 0 ? uniform(6, 12) : uniform(0.05f, 3.0f);
+    std::vector<OverlapHit> ours;
+    world.overlapSphere(centre, radius, ours);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+    BulletHits theirs;
+    theirs.query = &probe;
+    bulletWorld(world).contactTest(&probe, theirs);
+    std::vector<uint64_t> slots;
+    for (const OverlapHit& h : ours) slots.push_back(h.collider.index);
+    EXPECT_EQ(slots, theirs.users) << "sphere " << q << " of radius " << radius;
+    compared += static_cast<int>(ours.size());
+  }
+  EXPECT_GT(compared, 300) << "the spheres met shapes";
 }
 
 TEST_F(Queries, MeshCollidersAreOneSidedForRaysAndReportedOncePerRay) {
