@@ -1,5 +1,10 @@
-// The survival controller's panels: play, pause, the failed panel with the payout, and the revive offer.
+// The survival controller's panels: play, pause, the failed panel with the payout, and the revive offer. They sit
+// where the mission's do (app/mission_ui.cpp), so the HUD reads the same in both modes.
 #include "app/survival_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "app/gameplay_style.h"
 #include "app/mission_ui.h"
@@ -9,17 +14,47 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/text_binding.h"
 #include "platform/engine/ui/ui_builder.h"
 
 namespace app {
 
 using engine::Anchor;
+using engine::HAlign;
 using engine::UiLayout;
 using namespace style;
 
+namespace {
+
+constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
+constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.4f};
+
+engine::Text& caption(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
+                      const std::string& text, HAlign align = HAlign::Left) {
+  return ui.text(parent,
+                 {.name = name, .layout = layout, .text = text, .fontSize = 18, .color = kLabel, .hAlign = align});
+}
+
+// The controller keeps whole seconds in its texts; the player reads m:ss over them (they stay, switched off).
+void clockOver(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
+               float fontSize, game::SurvivalModeManager& survival, engine::Ref<engine::Text>& gameText) {
+  engine::Text& display =
+      ui.text(parent, {.name = name, .layout = layout, .text = "0:00", .fontSize = fontSize, .hAlign = HAlign::Left});
+  engine::Text& seconds = ui.text(display.gameObject(), {.name = "Seconds", .layout = UiLayout::fill(), .text = "0"});
+  seconds.gameObject().setActive(false);
+  gameText = seconds;
+  const engine::Ref<game::SurvivalModeManager> owner(survival);
+  display.gameObject().addComponent<engine::TextBinding>().source = [owner] {
+    const game::SurvivalModeManager* s = owner.get();
+    return engine::minutesSeconds(s != nullptr ? s->Timer : 0);
+  };
+}
+
+}  // namespace
+
 SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::SurvivalModeManager& survival) {
   using ui_path::leafName;
-  const UiLayout kEndBox = centred({0, 40}, {760, 520});
+  const UiLayout kEndBox = centred({0, 40}, {720, 380});
   engine::GameObject& panels = ui.panel(canvas, {.name = leafName(ui_path::kPanels)});
   // The hierarchy order is the drawing order: the end backdrop lies under the end panels.
   engine::GameObject& backdrop = ui.panel(
@@ -38,17 +73,28 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
   for (engine::GameObject* p : {&pause, &failed, &completed, &playPanel, &backdrop, &overlay, &controls})
     survival.LevelPanels.emplace_back(*p);
 
-  // 4: under the end panels: the match time and the kills.
-  survival.TotalTime = ui.text(
-      backdrop,
-      {.name = "Time", .layout = UiLayout::at(Anchor::Top, {-120, 24}, {220, 44}), .text = "0", .fontSize = 32});
+  // 4: under the end panels, in a row just above their box: the match time and the kills.
+  caption(ui, backdrop, "TimeLabel", centred({-170, -185}, {90, 44}), "TIME", HAlign::Right);
+  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, survival, survival.TotalTime);
+  caption(ui, backdrop, "KillsLabel", centred({70, -185}, {90, 44}), "KILLS", HAlign::Right);
   survival.Killed2 = ui.text(
       backdrop,
-      {.name = "Kills", .layout = UiLayout::at(Anchor::Top, {120, 24}, {220, 44}), .text = "0", .fontSize = 32});
+      {.name = "Kills", .layout = centred({160, -185}, {80, 44}), .text = "0", .fontSize = 32, .hAlign = HAlign::Left});
 
-  // 3: health bar, kills, timer and the wave (no health warnings and no ammunition text in this mode).
+  // 3: health, kills and the clock in the top-left corner, the wave below the banner (no health warnings and no
+  // ammunition text in this mode). A dark plate keeps them legible over a bright sky.
+  ui.image(playPanel, {.name = "StatsPlate",
+                       .layout = UiLayout::at(Anchor::TopLeft, {8, 8}, {284, 140}),
+                       .color = kPlate,
+                       .raycastTarget = false});
+  caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
+  engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
+                                         .layout = UiLayout::at(Anchor::TopLeft, {64, 14}, {80, 32}),
+                                         .text = "100",
+                                         .fontSize = 28,
+                                         .hAlign = HAlign::Left});
   engine::Slider& health = ui.slider(playPanel, {.name = "Health",
-                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 20}, {280, 24}),
+                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 50}, {260, 16}),
                                                  .minValue = 0,
                                                  .maxValue = 100,
                                                  .value = 100,
@@ -56,68 +102,80 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
   health.fillColor = kDanger;
   health.showHandle = false;
   survival.Health = health;
+  const engine::Ref<engine::Slider> bar(health);
+  hp.gameObject().addComponent<engine::TextBinding>().source = [bar] {
+    const engine::Slider* s = bar.get();
+    return std::to_string(s != nullptr ? static_cast<int>(std::ceil(std::max(s->value(), 0.0f))) : 0);
+  };
+  caption(ui, playPanel, "KillsLabel", UiLayout::at(Anchor::TopLeft, {20, 76}, {70, 32}), "KILLS");
   survival.Killed = ui.text(playPanel, {.name = "Kills",
-                                        .layout = UiLayout::at(Anchor::TopLeft, {20, 54}, {200, 36}),
+                                        .layout = UiLayout::at(Anchor::TopLeft, {90, 74}, {80, 34}),
                                         .text = "0",
-                                        .hAlign = engine::HAlign::Left});
-  survival.TimerText =
-      ui.text(playPanel,
-              {.name = "Timer", .layout = UiLayout::at(Anchor::Top, {0, 108}, {200, 44}), .text = "0", .fontSize = 34});
+                                        .fontSize = 28,
+                                        .hAlign = HAlign::Left});
+  caption(ui, playPanel, "TimeLabel", UiLayout::at(Anchor::TopLeft, {20, 110}, {70, 32}), "TIME");
+  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, survival,
+            survival.TimerText);
   survival.WaveText = ui.text(playPanel, {.name = leafName(ui_path::kWaveText),
-                                          .layout = UiLayout::at(Anchor::Top, {0, 150}, {300, 40}),
+                                          .layout = UiLayout::at(Anchor::Top, {0, 112}, {300, 40}),
                                           .text = "",
-                                          .fontSize = 28,
+                                          .fontSize = 30,
                                           .color = kAccent});
 
   // 5: the crosshair.
   ui.text(overlay, {.name = "Crosshair", .layout = centred({0, 0}, {40, 40}), .text = "+", .fontSize = 32});
 
-  // 6: pause and free coins; the shop adds its own controls here.
+  // 6: pause and free coins in the top-right corner, under which the shop adds its cash.
   ui.button(controls,
             {.name = leafName(ui_path::kPauseBtn),
-             .layout = UiLayout::at(Anchor::TopRight, {-20, 20}, {90, 60}),
+             .layout = UiLayout::at(Anchor::TopRight, {-16, 14}, {64, 56}),
              .label = "II"},
             survival, "PausedBtnFun");
   ui.button(controls,
             {.name = leafName(ui_path::kFreeCoinsBtn),
-             .layout = UiLayout::at(Anchor::TopRight, {-130, 20}, {200, 60}),
+             .layout = UiLayout::at(Anchor::TopRight, {-90, 14}, {190, 56}),
              .label = "FREE COINS",
              .color = kAccent,
              .fontSize = 20},
             survival, "FreeCoinsAdBtnFun");
 
   // 0: pause.
-  ui.text(pause, {.name = "Title", .layout = centred({0, -200}, {600, 60}), .text = "PAUSED", .fontSize = 44});
-  ui.button(pause, {.name = "ResumeBtn", .layout = centred({0, -80}, {320, 64}), .label = "RESUME"}, survival,
+  ui.text(pause, {.name = "Title", .layout = centred({0, -140}, {600, 60}), .text = "PAUSED", .fontSize = 44});
+  ui.button(pause, {.name = "ResumeBtn", .layout = centred({-150, -50}, {260, 60}), .label = "RESUME"}, survival,
             "PausedBtnFun");
-  ui.button(pause, {.name = "RetryBtn", .layout = centred({0, 4}, {320, 64}), .label = "RETRY"}, survival,
+  ui.button(pause, {.name = "RetryBtn", .layout = centred({150, -50}, {260, 60}), .label = "RETRY"}, survival,
             "ReloadBtnFun");
-  ui.button(pause, {.name = "HomeBtn", .layout = centred({0, 88}, {320, 64}), .label = "HOME"}, survival, "HomeBtnFun");
+  ui.button(pause, {.name = "HomeBtn", .layout = centred({0, 30}, {260, 60}), .label = "HOME"}, survival, "HomeBtnFun");
 
-  // 1: failed, with the payout: 10 cash a kill.
+  // 1: failed, with the payout: 10 cash for every kill, and the balance it makes.
   ui.text(
       failed,
-      {.name = "Title", .layout = centred({0, -220}, {600, 60}), .text = "OVERRUN", .fontSize = 44, .color = kDanger});
-  ui.text(failed,
-          {.name = "Payout", .layout = centred({0, -40}, {600, 40}), .text = "10 cash for every kill", .fontSize = 24});
+      {.name = "Title", .layout = centred({0, -120}, {600, 60}), .text = "OVERRUN", .fontSize = 44, .color = kDanger});
+  ui.text(failed, {.name = "Payout",
+                   .layout = centred({0, -62}, {600, 34}),
+                   .text = "10 cash for every kill",
+                   .fontSize = 22,
+                   .color = kLabel});
+  caption(ui, failed, "CashLabel", centred({-110, -10}, {160, 44}), "TOTAL CASH", HAlign::Right);
   survival.TotalCash = ui.text(failed, {.name = leafName(ui_path::kSurvivalCash),
-                                        .layout = centred({0, 30}, {400, 50}),
+                                        .layout = centred({60, -10}, {160, 50}),
                                         .text = "0",
                                         .fontSize = 36,
-                                        .color = kAccent});
-  ui.button(failed, {.name = "RetryBtn", .layout = centred({-180, 150}, {300, 64}), .label = "RETRY"}, survival,
+                                        .color = kAccent,
+                                        .hAlign = HAlign::Left});
+  ui.button(failed, {.name = "RetryBtn", .layout = centred({-150, 100}, {260, 64}), .label = "RETRY"}, survival,
             "ReloadBtnFun");
-  ui.button(failed, {.name = "HomeBtn", .layout = centred({180, 150}, {300, 64}), .label = "HOME"}, survival,
+  ui.button(failed, {.name = "HomeBtn", .layout = centred({150, 100}, {260, 64}), .label = "HOME"}, survival,
             "HomeBtnFun");
 
-  // 2: completed (only a bound button reaches it; survival binds none).
-  ui.text(completed, {.name = "Title", .layout = centred({0, -220}, {600, 60}), .text = "SURVIVED", .fontSize = 44});
+  // 2: completed (only a bound button reaches it; the arena binds none).
+  ui.text(completed, {.name = "Title", .layout = centred({0, -120}, {600, 60}), .text = "SURVIVED", .fontSize = 44});
   ui.button(completed,
-            {.name = "NextBtn", .layout = centred({-330, 150}, {300, 64}), .label = "NEXT", .color = kAccent}, survival,
+            {.name = "NextBtn", .layout = centred({-226, 100}, {210, 64}), .label = "NEXT", .color = kAccent}, survival,
             "NextBtnFun");
-  ui.button(completed, {.name = "RetryBtn", .layout = centred({0, 150}, {300, 64}), .label = "RETRY"}, survival,
+  ui.button(completed, {.name = "RetryBtn", .layout = centred({0, 100}, {210, 64}), .label = "RETRY"}, survival,
             "ReloadBtnFun");
-  ui.button(completed, {.name = "HomeBtn", .layout = centred({330, 150}, {300, 64}), .label = "HOME"}, survival,
+  ui.button(completed, {.name = "HomeBtn", .layout = centred({226, 100}, {210, 64}), .label = "HOME"}, survival,
             "HomeBtnFun");
 
   // The revive offer: the video through the controller's own button, the refusal to the failed panel.

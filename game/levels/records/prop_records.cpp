@@ -125,7 +125,8 @@ void buildExplosive(const Record& r, BuildContext& ctx) {
     go.addComponent<engine::MeshRenderer>(art::propMesh("crate"));
     boxCollider(go, kCrateSize);
   } else {
-    go.addComponent<engine::MeshRenderer>(art::propMesh("barrel"));
+    // Tinted red all over, so a drum reads as dangerous at a glance.
+    go.addComponent<engine::MeshRenderer>(art::propMesh("barrel"), glm::vec4(1.0f, 0.42f, 0.36f, 1.0f));
     cylinderCollider(go, kBarrelRadius, kBarrelHeight, 12);
   }
   auto& sound = go.addComponent<engine::AudioSource>();
