@@ -25,6 +25,8 @@
 namespace {
 
 constexpr float kSampleStep = 0.5f;        // m between the route's looks at its surroundings
+constexpr float kMaxSamples = 4096.0f;     // a longer route is looked at less closely, so the check stays quick
+constexpr size_t kMaxPoints = 1000;        // route and spawn points a file may give
 constexpr float kVehicleHalfWidth = 1.3f;  // the body's half width and a little room
 constexpr float kRiderHeight = 2.0f;       // the player standing on the deck
 constexpr float kAgentRadius = 0.4f;
@@ -36,15 +38,18 @@ namespace game::levels {
 
 namespace {
 
-// Points every kSampleStep m along the closed route, with the leg each lies on.
+// Points every kSampleStep m along the closed route (further apart on a very long one), with the leg each lies on.
 template <class F>
 void forEachSample(const std::vector<glm::vec3>& route, F&& visit) {
-  if (route.size() < 2) return;
+  if (route.size() < 2 || route.size() > kMaxPoints) return;
+  float lap = 0.0f;
+  for (size_t i = 0; i < route.size(); ++i) lap += glm::distance(route[i], route[(i + 1) % route.size()]);
+  const float step = std::max(kSampleStep, lap / kMaxSamples);
   for (size_t i = 0; i < route.size(); ++i) {
     const glm::vec3& a = route[i];
     const glm::vec3& b = route[(i + 1) % route.size()];
     const float leg = glm::distance(a, b);
-    const int steps = std::max(1, static_cast<int>(std::ceil(leg / kSampleStep)));
+    const int steps = std::max(1, static_cast<int>(std::ceil(leg / step)));
     for (int k = 0; k <= steps; ++k)
       if (!visit(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)), i)) return;
   }
@@ -83,8 +88,10 @@ std::string numbered(const char* what, size_t i) { return std::string(what) + "[
 
 void checkRoute(const Record& r, const CheckContext& ctx) {
   const std::vector<glm::vec3>& route = r.vec3s("route");
-  if (route.size() < 2) {
-    ctx.fail(r, "route", "needs at least two points, got " + std::to_string(route.size()));
+  if (route.size() < 2 || route.size() > kMaxPoints) {
+    ctx.fail(r, "route",
+             (route.size() < 2 ? "needs at least two points, got " : "takes at most 1000 points, got ") +
+                 std::to_string(route.size()));
     return;
   }
   float lap = 0.0f;
@@ -116,7 +123,9 @@ void checkSurvival(const Record& r, const CheckContext& ctx) {
   const std::vector<glm::vec3>& points = r.vec3s("spawnPoints");
   if (points.size() < static_cast<size_t>(game::SurvivalModeManager::kSpawnPointsUsed))
     ctx.fail(r, "spawnPoints", "needs at least six spawn points, got " + std::to_string(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) {
+  if (points.size() > kMaxPoints)
+    ctx.fail(r, "spawnPoints", "takes at most 1000 spawn points, got " + std::to_string(points.size()));
+  for (size_t i = 0; i < points.size() && i < kMaxPoints; ++i) {
     const glm::vec3 p = points[i];
     if (ctx.space.insideGeometry(p, kAgentRadius, kAgentHeight))
       ctx.fail(r, "spawnPoints", numbered("spawnPoints", i) + ": an enemy would stand inside geometry");
