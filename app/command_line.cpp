@@ -124,7 +124,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ->check(kPathGiven);
   play->add_option("--content-dir", contentDir, "Folder of the game's data files (default: found by itself)")
       ->check(kPathGiven);
-  play->add_option("--level-file", levelFile, "Play this mission file (checked first) in the --level slot")
+  play->add_option("--level-file", levelFile,
+                   "Play this level file (checked first): a mission in the --level slot, or with --mode survival "
+                   "the survival arena")
       ->check(kPathGiven);
   play->add_option("--settings", settingsFile, "Settings file (default: the user's config folder)")->check(kPathGiven);
   play->add_option("--set", run.overrides, "Override a setting: key=value (repeatable)");
@@ -216,8 +218,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (!run.levelFile.empty() && run.mode.empty()) run.mode = "mission";
   if (!run.headless && run.realtime) return refuse("--realtime needs --headless");
   if (run.mode != "mission" && play->count("--level") > 0) return refuse("--level needs --mode mission");
-  if (run.mode != "mission" && !run.levelFile.empty())
-    return refuse("--level-file plays a mission, not --mode " + run.mode);
   out.command = CommandLine::Command::Play;
   return out;
 }

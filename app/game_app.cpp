@@ -272,12 +272,13 @@ RunResult run(const RunOptions& o) {
   // keeps them there, away from the user's folders.
   engine::FileCache::process().setFolder(o.dataDir.empty() ? engine::defaultCacheFolder() : o.dataDir / "cache");
   if (std::string err = useContentFolder(o.contentDir); !err.empty()) return {2, err};
-  game::levels::setLevelFileOverride(o.levelFile);
+  // In a survival run the file stands in for the survival arena, otherwise for the played mission.
+  const game::levels::LevelKind fileKind =
+      o.mode == "survival" ? game::levels::LevelKind::Survival : game::levels::LevelKind::Mission;
+  game::levels::setLevelFileOverride(o.levelFile, fileKind);
   if (!o.levelFile.empty()) {
     // The same check the scene runs, before anything starts, so a bad file fails with its lines alone.
-    // In a survival run the file stands in for the survival arena, otherwise for the played mission.
-    const game::levels::LevelParse checked = game::levels::loadLevel(
-        o.levelFile, o.mode == "survival" ? game::levels::LevelKind::Survival : game::levels::LevelKind::Mission);
+    const game::levels::LevelParse checked = game::levels::loadLevel(o.levelFile, fileKind);
     const std::vector<std::string> problems = !checked ? checked.errors
                                                        : (checked.level->kind == game::levels::LevelKind::Mission
                                                               ? game::levels::checkReachable(*checked.level)

@@ -61,7 +61,8 @@ void buildMissionLevels(engine::Scene& scene, game::LevelManager& mission) {
   mission.m_levels.assign(static_cast<size_t>(slots), game::Level{});
   mission.Missions.assign(static_cast<size_t>(slots), std::string());
   const int played = mission.clampLevel(selected);
-  const game::levels::LevelParse parsed = game::levels::loadLevel(game::levels::missionFile(played));
+  const game::levels::LevelParse parsed =
+      game::levels::loadLevel(game::levels::missionFile(played), game::levels::LevelKind::Mission);
   if (!parsed) {
     for (const std::string& e : parsed.errors) scene.reportError(e);
     return;

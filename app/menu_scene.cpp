@@ -220,7 +220,8 @@ std::vector<bool> availableMissions() {
   std::vector<bool> out(static_cast<size_t>(game::MainMenuManager::kMissionCount), false);
   for (int k : game::levels::shippedMissionSlots()) {
     if (k >= game::MainMenuManager::kMissionCount) continue;
-    const game::levels::LevelParse r = game::levels::loadLevel(game::levels::missionFile(k));
+    const game::levels::LevelParse r =
+        game::levels::loadLevel(game::levels::missionFile(k), game::levels::LevelKind::Mission);
     out[static_cast<size_t>(k)] = static_cast<bool>(r);
     if (!r) engine::logWarning("mission " + std::to_string(k) + " is unavailable: " + r.errors.front());
   }

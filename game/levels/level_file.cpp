@@ -112,9 +112,10 @@ LevelParse parseLevel(std::string_view bytes, std::string_view source, std::opti
     const LevelRecordType* t = registry.find(r.type);
     if (t == nullptr || (t->kinds & static_cast<uint8_t>(level.kind)) != 0) continue;
     const LevelKind home = level.kind == LevelKind::Mission ? LevelKind::Survival : LevelKind::Mission;
-    problems.add(engine::data::errorAt(
-        level.source, r.path + ".type", r.line,
-        "a " + r.type + " record belongs in a " + kindName(home) + " file, not a " + kindName(level.kind) + " file"));
+    const bool vowel = std::string_view("aeiou").find(r.type.front()) != std::string_view::npos;
+    problems.add(engine::data::errorAt(level.source, r.path + ".type", r.line,
+                                       std::string(vowel ? "an " : "a ") + r.type + " record belongs in a " +
+                                           kindName(home) + " file, not a " + kindName(level.kind) + " file"));
   }
   if (!problems.empty()) {
     // Rules over the whole level need every record; field errors come first and alone.
@@ -175,22 +176,26 @@ std::vector<int> shippedMissionSlots() {
 }
 
 namespace {
-std::filesystem::path& overridePath() {
-  static std::filesystem::path p;
-  return p;
+std::filesystem::path& overridePath(LevelKind kind) {
+  static std::filesystem::path mission, survival;
+  return kind == LevelKind::Survival ? survival : mission;
 }
 }  // namespace
 
-void setLevelFileOverride(std::filesystem::path file) { overridePath() = std::move(file); }
-const std::filesystem::path& levelFileOverride() { return overridePath(); }
+void setLevelFileOverride(std::filesystem::path file, LevelKind kind) {
+  overridePath(LevelKind::Mission).clear();
+  overridePath(LevelKind::Survival).clear();
+  overridePath(kind) = std::move(file);
+}
+const std::filesystem::path& levelFileOverride() { return overridePath(LevelKind::Mission); }
 
 std::filesystem::path survivalFile() {
-  if (!overridePath().empty()) return overridePath();
+  if (const std::filesystem::path& o = overridePath(LevelKind::Survival); !o.empty()) return o;
   return engine::content::file(kSurvivalFileName);
 }
 
 std::filesystem::path missionFile(int slot) {
-  if (!overridePath().empty()) return overridePath();
+  if (const std::filesystem::path& o = overridePath(LevelKind::Mission); !o.empty()) return o;
   return engine::content::file(missionFileName(slot));
 }
 

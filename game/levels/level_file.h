@@ -59,9 +59,10 @@ std::vector<int> shippedMissionSlots();
 inline constexpr const char* kSurvivalFileName = "levels/survival.json";
 std::filesystem::path survivalFile();
 
-// A level file that stands in for the played slot or the survival arena when the game is started with
-// --level-file (empty: none).
-void setLevelFileOverride(std::filesystem::path file);
+// A level file that stands in for the played mission slot (kind Mission) or the survival arena (kind Survival)
+// when the game is started with --level-file (empty: none). The other kind's files stay the shipped ones.
+void setLevelFileOverride(std::filesystem::path file, LevelKind kind = LevelKind::Mission);
+// The mission override (empty in a survival override run).
 const std::filesystem::path& levelFileOverride();
 // The file the gameplay scene plays for `slot`: the override, else the shipped file.
 std::filesystem::path missionFile(int slot);

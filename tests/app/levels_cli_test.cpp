@@ -95,6 +95,36 @@ TEST_F(LevelsCli, ABadMissionFileStopsTheRunWithTheChecksLines) {
                         ": records[2].position: off the navigation mesh (off the floor or against a solid) (line 8)\n");
 }
 
+TEST_F(LevelsCli, WithModeSurvivalALevelFileIsPlayedAsTheArenaAfterItsCheck) {
+  std::ifstream in(fs::path(QUORVANE_SOURCE_DIR) / "content/levels/survival.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string arena = text.str();
+  ASSERT_FALSE(arena.empty());
+  const std::string table = "\"waves\": [3, 5, 8, 10]";
+  std::string shortTable = arena;
+  shortTable.replace(shortTable.find(table), table.size(), "\"waves\": [3, 5]");
+  const fs::path bad = write("short.json", shortTable);
+  const Output o = runQuorvane("play --headless --seconds 1 --mode survival --level-file " + bad.string() +
+                               " --data-dir " + (dir / "data").string());
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.text.find(bad.string() + ": records[1].waves: needs at least three waves"), std::string::npos) << o.text;
+
+  std::string quick = arena;
+  quick.replace(quick.find(table), table.size(), "\"waves\": [2, 2, 2]");
+  const nlohmann::json r =
+      play("--seconds 9 --seed 2 --mode survival --level-file " + write("arena.json", quick).string(), "quick");
+  EXPECT_EQ(r["wave"], 1);
+  EXPECT_EQ(r["kills"], 0);
+  EXPECT_TRUE(r["panel"].is_null());
+  // A mission file is no arena: it is refused naming what it lacks.
+  const Output mission =
+      runQuorvane("play --headless --seconds 1 --mode survival --level-file " +
+                  write("yard.json", shippedMission()).string() + " --data-dir " + (dir / "data").string());
+  EXPECT_EQ(mission.code, 1);
+  EXPECT_NE(mission.text.find("records: needs a survival record"), std::string::npos) << mission.text;
+}
+
 TEST_F(LevelsCli, TheStateHashRepeatsForASeedAndSeesABoxMovedByACentimetre) {
   const fs::path same = write("same.json", shippedMission());
   std::string moved = shippedMission();
