@@ -1,6 +1,8 @@
 // The headless bot: a scripted player that plays a mission through the player's inputs and the panels' buttons.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/engine/core/game_object.h"
@@ -9,6 +11,7 @@
 
 namespace kit {
 class KitInput;
+class KitNpcDamage;
 class KitPlayer;
 class KitWeapon;
 }  // namespace kit
@@ -28,18 +31,30 @@ struct BotDef {
   float menuPressInterval = 0.5f;    // unscaled s between presses on the menus
   float reviveGiveUpSeconds = 2.0f;  // unscaled s with no ad up after a video button before the offer is refused
   float settleSeconds = 2.5f;        // unscaled s an end panel stays up before a headless run may stop
+  float healBelow = 55.0f;           // hit points under which a reachable health pack is fetched first
+  float healReach = 30.0f;           // the most a detour to a health pack may walk, m
+  float grenadeMin = 10.0f;          // a grenade's target lies this far at least (the blast reaches 7 m), m
+  float grenadeMax = 22.0f;          // and at most this far, m
+  float clusterRadius = 5.0f;        // enemies this close to the target share a grenade or a drum's blast, m
+  float coverSearch = 7.0f;          // how far cover to reload behind may lie, m
+  float retargetSeconds = 0.25f;     // how often the target is chosen again
+  float replanSeconds = 0.3f;        // how often a path is planned again toward the same goal
 };
 
 // Where the bot stands. Completed and Failed are final: the bot lets go of every input and stops.
 enum class BotState {
-  Waiting,    // no match to play yet (splash, loading, placement), or the match is paused
-  Menu,       // pressing its way from the main menu into mission 0
-  Hunting,    // an enemy is alive: turning, walking and firing at the nearest one
-  Objective,  // no enemy left: walking to the health pack
-  Finishing,  // everything done, waiting for the completed panel
-  Reviving,   // the revive offer is up: the video button was pressed, the ad network decides
-  Completed,  // the completed panel is up
-  Failed,     // the failed panel is up
+  Waiting,     // no match to play yet (splash, loading, placement), or the match is paused
+  Menu,        // pressing its way from the main menu into mission 0
+  Hunting,     // an enemy is alive: turning, walking and firing at the nearest one it can see (else the nearest)
+  Cover,       // the gun is empty and an enemy sees the player: reloading crouched behind something
+  Grenade,     // enemies bunched within throwing range: a grenade is thrown among them
+  Healing,     // hurt: fetching a health pack on the way
+  Destroying,  // no enemy left: shooting the objective prop to pieces
+  Objective,   // no enemy left: walking to the health pack
+  Finishing,   // everything done, waiting for the completed panel
+  Reviving,    // the revive offer is up: the video button was pressed, the ad network decides
+  Completed,   // the completed panel is up
+  Failed,      // the failed panel is up
 };
 
 const char* botStateName(BotState state);
@@ -61,6 +76,9 @@ class Bot : public engine::System {
   int shots() const { return shots_; }
   int reloadPresses() const { return reloadPresses_; }
   int revivesTried() const { return revivesTried_; }
+  int grenadesThrown() const { return grenadesThrown_; }
+  int packsTaken() const { return packsTaken_; }
+  int coverTaken() const { return coverTaken_; }
   // The match ended (Completed or Failed) at least settleSeconds of unscaled time before `unscaledNow`: the
   // completion's saves, the interstitial and the prompts have had their time, so a headless run can stop.
   bool settled(double unscaledNow) const { return endedAt_ >= 0.0 && unscaledNow - endedAt_ >= def_.settleSeconds; }
@@ -77,6 +95,18 @@ class Bot : public engine::System {
   bool aimAt(engine::World& world, kit::KitPlayer& player, const glm::vec3& point);
   // Sets the move axes along the navigation path from the body toward `goal` (straight when there is no mesh).
   void walkTo(engine::World& world, kit::KitPlayer& player, const glm::vec3& goal);
+  // The enemy to fight: the nearest one a ray reaches, else the nearest; kept for retargetSeconds.
+  kit::KitNpcDamage* chooseTarget(engine::World& world, const glm::vec3& eye);
+  // Steps of the match, each true when it took this frame's inputs.
+  bool stepHeal(engine::World& world, kit::KitPlayer& player, kit::KitNpcDamage* enemy);
+  bool stepCover(engine::World& world, kit::KitPlayer& player, kit::KitNpcDamage& enemy, kit::KitWeapon* weapon);
+  bool stepGrenade(engine::World& world, kit::KitPlayer& player, kit::KitNpcDamage& enemy);
+  void stepFight(engine::World& world, kit::KitPlayer& player, kit::KitNpcDamage& enemy, kit::KitWeapon* weapon);
+  bool stepDestroy(engine::World& world, kit::KitPlayer& player, kit::KitWeapon* weapon);
+  // Fires the hitscan gun in hand at what `aim` points at once the view is on it (a semi-automatic gun is
+  // pressed again once it has cycled); presses reload or the shop's button when it is dry.
+  void shootOrReload(engine::World& world, kit::KitPlayer& player, kit::KitWeapon* weapon, bool onTarget);
+  void crouch(kit::KitPlayer& player, bool wanted);
   void watchProgress(engine::World& world, kit::KitPlayer& player);
   bool press(engine::World& world, const char* path);
   void release();
@@ -108,6 +138,24 @@ class Bot : public engine::System {
   int triggerPulls_ = 0;
   int reloadPresses_ = 0;
   int revivesTried_ = 0;
+  int grenadesThrown_ = 0;
+  int packsTaken_ = 0;
+  int coverTaken_ = 0;
+  // Target choice, on game time.
+  float retargetAt_ = -1.0f;
+  // The path being walked, planned again when the goal moves or replanSeconds have passed.
+  std::vector<glm::vec3> path_;
+  glm::vec3 pathGoal_{1e9f};
+  float pathPlannedAt_ = -1e9f;
+  // Cover: where the bot reloads, while it is still good.
+  bool hasCover_ = false;
+  glm::vec3 cover_{0.0f};
+  float coverCheckedAt_ = -1e9f;
+  bool crouchBefore_ = false;
+  bool grenadeBefore_ = false;
+  float grenadeAt_ = -1e9f;              // game time of the last throw
+  int packsBefore_ = -1;                 // usable packs seen last frame, to count the ones taken
+  engine::Ref<engine::GameObject> aid_;  // the health pack being fetched
 };
 
 }  // namespace app

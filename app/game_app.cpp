@@ -174,10 +174,8 @@ std::string reportJson(engine::World& world, const engine::Store& store, const e
   j["state_hash"] = stateHashText(world);
   if (const MatchSummary match = matchSummary(); match.inMatch) {
     j["panel"] = match.panel ? nlohmann::json(*match.panel) : nlohmann::json(nullptr);
-    if (match.survival) {
-      j["wave"] = match.wave;
-      j["kills"] = match.kills;
-    }
+    j["kills"] = match.kills;
+    if (match.survival) j["wave"] = match.wave;
   }
   j["log"] = engine::LogSink::lines();
   j["prefs"] = prefsJson(store.list());

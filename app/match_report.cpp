@@ -17,6 +17,7 @@ MatchSummary matchSummary() {
     if (s->m_state == game::SurvivalState::Completed) out.panel = "completed";
   } else if (const game::LevelManager* m = game::LevelManager::m_instance.get()) {
     out.inMatch = true;
+    out.kills = m->m_killed;
     if (m->m_state == game::MissionState::Failed) out.panel = "failed";
     if (m->m_state == game::MissionState::Completed) out.panel = "completed";
   }

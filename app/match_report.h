@@ -1,5 +1,5 @@
-// What a run's report says about the match in the gameplay scene: the end panel reached and, in survival, the
-// wave reached and the kills.
+// What a run's report says about the match in the gameplay scene: the end panel reached, the kills and, in
+// survival, the wave reached.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,7 @@ struct MatchSummary {
   bool survival = false;             // it is the survival controller
   std::optional<std::string> panel;  // "completed" or "failed" once an end panel is up
   int wave = 0;                      // survival: the wave reached (0 before the first)
-  int kills = 0;                     // survival: the kills counted
+  int kills = 0;                     // the kills counted (the mission's, or survival's)
 };
 
 MatchSummary matchSummary();

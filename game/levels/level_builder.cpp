@@ -61,6 +61,8 @@ void addNavigationGeometry(const LevelFile& level, engine::nav::NavGeometry& out
       out.addObstacle({b.centre - glm::vec3(0.0f, kTopKept / 2, 0.0f), glm::vec3(b.size.x, cut, b.size.z) * 0.5f});
     }
   }
+  // Hazards are cut out like solids, so neither agents nor the bot are sent into them.
+  for (const SolidBox& b : level.space.keepOut) out.addObstacle({b.centre, b.size * 0.5f});
   for (const RampSlab& r : level.space.ramps) {
     const RampSlab::Box slab = r.box();
     out.addBoxSurfaces({slab.centre, slab.size * 0.5f, slab.rotation});

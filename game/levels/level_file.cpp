@@ -36,13 +36,22 @@ std::string LevelFile::briefing() const {
   return b != nullptr ? b->text("text") : std::string();
 }
 
+bool LevelFile::isTemplate(const std::string& name) const {
+  if (const Record* s = first("survival"); s != nullptr && s->text("enemy") == name) return true;
+  for (const Record* s : all("spawner"))
+    if (s->text("agent") == name) return true;
+  return false;
+}
+
 int LevelFile::boundEnemies() const {
   int n = 0;
   for (const Record* e : all("enemy"))
     if (e->boolean("countsForKill")) ++n;
   // Agents on the player's side never count.
   for (const Record* a : all("agent"))
-    if (a->integer("faction") != 1 && a->boolean("countsForKill")) ++n;
+    if (a->integer("faction") != 1 && a->boolean("countsForKill") && !isTemplate(a->text("name"))) ++n;
+  for (const Record* s : all("spawner"))
+    if (s->boolean("countsForKill")) n += s->integer("total");
   return n;
 }
 

@@ -26,7 +26,11 @@ class LevelFile {
   // From the level record: its name; from the briefing record: the mission text.
   std::string name() const;
   std::string briefing() const;
-  // Enemies whose death is bound to the kill event, and the enemies the mission counts.
+  // Whether the agent record named `name` is a template that is not placed itself (the survival arena's enemy,
+  // a spawner's NPC).
+  bool isTemplate(const std::string& name) const;
+  // Enemies whose death is bound to the kill event (placed ones and those spawners make), and the enemies the
+  // mission counts.
   int boundEnemies() const;
   int countedEnemies() const;
   bool hasObjective() const;

@@ -46,7 +46,10 @@ std::vector<std::string> checkReachable(const LevelFile& level) {
   for (const Record* e : level.all("enemy"))
     if (e->boolean("countsForKill")) needs(*e, "position", "the enemy");
   for (const Record* a : level.all("agent"))
-    if (a->integer("faction") != 1 && a->boolean("countsForKill")) needs(*a, "position", "the agent");
+    if (a->integer("faction") != 1 && a->boolean("countsForKill") && !level.isTemplate(a->text("name")))
+      needs(*a, "position", "the agent");
+  for (const Record* s : level.all("spawner")) needs(*s, "position", "the spawner");
+  for (const Record* m : level.all("moveTrigger")) needs(*m, "moveTo", "the move trigger's goal");
   for (const Record* o : level.all("objective")) needs(*o, "position", "the objective");
   for (const Record* p : level.all("healthPack")) needs(*p, "position", "the health pack");
   for (const Record* w : level.all("waypoint")) needs(*w, "position", "the waypoint");

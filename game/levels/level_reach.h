@@ -11,7 +11,8 @@ namespace game::levels {
 class LevelFile;
 
 // One line per problem, in the record check's form ("file: records[4].position: ... (line 9)"); empty when every
-// counted enemy, the objective, every health pack and every waypoint can be reached from the player's start.
+// counted enemy, the objective, every health pack, waypoint and spawner and every move trigger's goal can be
+// reached from the player's start.
 std::vector<std::string> checkReachable(const LevelFile& level);
 
 }  // namespace game::levels

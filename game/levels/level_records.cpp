@@ -65,7 +65,7 @@ void forEachSurface(const LevelSpace& space, float x, float z, F fn) {
 }
 
 // A solid or a ramp rises more than a step above `h` at (x, z), grown by `grow`, without room to pass under it.
-bool blocked(const LevelSpace& space, float x, float z, float h, float grow) {
+bool blocked(const LevelSpace& space, float x, float z, float h, float grow, bool keepOutBlocks) {
   for (const SolidBox& b : space.solids) {
     if (!inFootprint(b, x, z, grow) || top(b) <= h) continue;
     if (b.walkableTop) {
@@ -85,6 +85,9 @@ bool blocked(const LevelSpace& space, float x, float z, float h, float grow) {
     // Ramps are solid underneath: what lies under the slab more than a step down is cut out.
     if (r.heightAt(std::clamp(along, 0.0f, 1.0f)) > h + LevelSpace::kClimb) return true;
   }
+  if (keepOutBlocks)
+    for (const SolidBox& b : space.keepOut)
+      if (inFootprint(b, x, z, grow) && top(b) > h && bottom(b) < h + LevelSpace::kClearance) return true;
   return false;
 }
 
@@ -123,10 +126,10 @@ std::optional<float> LevelSpace::standingHeight(const glm::vec3& feet, float /*r
   return best;
 }
 
-bool LevelSpace::onNavigation(const glm::vec3& feet, float radius) const {
+bool LevelSpace::onNavigation(const glm::vec3& feet, float radius, bool keepOutBlocks) const {
   const std::optional<float> h = standingHeight(feet, radius);
   if (!h) return false;
-  if (blocked(*this, feet.x, feet.z, *h, radius)) return false;
+  if (blocked(*this, feet.x, feet.z, *h, radius, keepOutBlocks)) return false;
   // The bake drops the cells at a drop's edge and then keeps `radius` from them: around the body the surface
   // must go on, a step at a time (stairs and ramps climb on), that far out.
   const float rim = radius + kLedgeMargin;

@@ -84,6 +84,9 @@ class LevelSpace {
   glm::vec2 floorSize{40.0f, 40.0f};  // along x and z, centred on the origin
   std::vector<SolidBox> solids;
   std::vector<RampSlab> ramps;
+  // Volumes nobody is sent through (kill volumes, death zones): cut out of the mesh like solids, though they
+  // are not solid.
+  std::vector<SolidBox> keepOut;
 
   // An upright body of `radius` and `height` standing with its feet at `feet` overlaps a solid box or a ramp.
   bool insideGeometry(const glm::vec3& feet, float radius, float height) const;
@@ -91,8 +94,9 @@ class LevelSpace {
   // top, a ramp) within kStandTolerance of its feet and at least `radius` + 0.5 m inside any edge with a drop of
   // more than kClimb, and not within `radius` of a solid that rises above that surface (a walkable box more than
   // kClimb) without leaving kClearance under it, nor of a ramp more than kClimb above it (ramps are solid
-  // underneath). The mesh is baked with the same agent radius.
-  bool onNavigation(const glm::vec3& feet, float radius) const;
+  // underneath), nor within `radius` of a keep-out volume. The mesh is baked with the same agent radius.
+  // `keepOutBlocks` false leaves the keep-out volumes to their own records' rules (the player's start).
+  bool onNavigation(const glm::vec3& feet, float radius, bool keepOutBlocks = true) const;
   // The highest walkable surface under `point` that lies at most `drop` below it (bodies of `radius` fit on it),
   // or nothing.
   std::optional<float> surfaceBelow(const glm::vec3& point, float drop, float radius) const;
@@ -119,7 +123,7 @@ struct BuildContext {
   engine::Component& manager;
   game::Level& level;  // the mission controller's record of this level (a scratch record in a survival file)
   const LevelFile& file;
-  engine::data::Problems& problems;  // binding failures and the like
+  engine::data::Problems& problems;               // binding failures and the like
   game::SurvivalModeManager* survival = nullptr;  // set while a survival file is built
 };
 

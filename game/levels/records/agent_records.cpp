@@ -158,8 +158,8 @@ game::AI& fillAgent(engine::GameObject& go, const Record& r, const Record* weapo
 namespace {
 
 void buildAgent(const Record& r, BuildContext& ctx) {
-  // The survival arena's enemy template is not placed: the survival controller spawns copies of it.
-  if (const Record* s = ctx.file.first("survival"); s != nullptr && s->text("enemy") == r.text("name")) return;
+  // Templates are not placed: the survival controller or a spawner makes copies of them.
+  if (ctx.file.isTemplate(r.text("name"))) return;
   engine::GameObject& go = ctx.scene.createObject(r.text("name"), &ctx.root);
   go.transform().setLocalPosition(r.vec3("position"));
   go.transform().setLocalRotation(engine::math::euler(0.0f, r.real("yaw"), 0.0f));

@@ -48,7 +48,10 @@ std::vector<std::string> nameList(const std::string& text) {
   return out;
 }
 
-bool countsForKill(const Record& enemy) { return enemy.type == "enemy" && enemy.boolean("countsForKill"); }
+bool countsForKill(const Record& enemy) {
+  if (enemy.type == "agent") return enemy.integer("faction") != 1 && enemy.boolean("countsForKill");
+  return enemy.type == "enemy" && enemy.boolean("countsForKill");
+}
 
 // An upright body with its feet at `feet` overlaps the box.
 bool bodyInBox(const glm::vec3& feet, const glm::vec3& centre, const glm::vec3& size) {
@@ -76,7 +79,11 @@ QV_LEVEL_RECORDS(hazard_records) {
                           f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
                           f::boolean("killInvulnerable", true).about("also kill a player who is invulnerable"),
                           f::boolean("armed", true).about("false: harmless until a climbTrigger arms it")}},
-      .geometry = nullptr,
+      // Nobody walks into it on purpose: the navigation mesh leaves it out, armed or not.
+      .geometry =
+          [](const Record& r, game::levels::LevelSpace& space) {
+            space.keepOut.push_back({r.vec3("centre"), r.vec3("size")});
+          },
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
             const Record* start = ctx.file.first("playerStart");
@@ -145,7 +152,7 @@ QV_LEVEL_RECORDS(hazard_records) {
                       "player enters it",
                .fields = {f::name().need(),
                           f::text("enemies").need().about(
-                              "names of enemy records before this one, separated by commas"),
+                              "names of enemy or agent records before this one, separated by commas"),
                           f::vec3("releaseCentre").in("m"),
                           f::vec3("releaseSize").atLeast(0).range(0, 1000).in("m").about("[0, 0, 0]: no release")}},
       .geometry = nullptr,
@@ -163,8 +170,8 @@ QV_LEVEL_RECORDS(hazard_records) {
               const Record* enemy = n.empty() ? nullptr : earlier(r, ctx, n);
               if (n.empty()) {
                 ctx.fail(r, "enemies", "an empty name in the list");
-              } else if (enemy == nullptr || enemy->type != "enemy") {
-                ctx.fail(r, "enemies", "'" + n + "' is not an enemy record before this one");
+              } else if (enemy == nullptr || (enemy->type != "enemy" && enemy->type != "agent")) {
+                ctx.fail(r, "enemies", "'" + n + "' is not an enemy or agent record before this one");
               } else if (std::find(names.begin(), names.begin() + static_cast<long>(i), n) !=
                          names.begin() + static_cast<long>(i)) {
                 ctx.fail(r, "enemies", "'" + n + "' is listed twice");

@@ -94,7 +94,7 @@ QV_LEVEL_RECORDS(mission_records) {
             const glm::vec3 p = r.vec3("position");
             if (ctx.space.insideGeometry(p, kPlayerRadius, kPlayerHeight))
               ctx.fail(r, "position", "the player would stand inside geometry");
-            else if (!ctx.space.onNavigation(p, kPlayerRadius))
+            else if (!ctx.space.onNavigation(p, kPlayerRadius, false))  // kill volumes and zones judge it
               ctx.fail(r, "position", "off the navigation mesh (off the floor or against a solid)");
           },
       .build =

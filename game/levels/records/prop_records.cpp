@@ -184,13 +184,17 @@ QV_LEVEL_RECORDS(prop_records) {
                .fields = {f::name().need(), f::vec3("centre").need().in("m"),
                           f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
                           f::vec3("respawn").need().in("m").about("where the player's feet go, on the floor")}},
-      .geometry = nullptr,
+      // Nobody walks into it on purpose: the navigation mesh leaves it out.
+      .geometry =
+          [](const Record& r, game::levels::LevelSpace& space) {
+            space.keepOut.push_back({r.vec3("centre"), r.vec3("size")});
+          },
       .check =
           [](const Record& r, const CheckContext& ctx) {
             const glm::vec3 respawn = r.vec3("respawn");
             if (ctx.space.insideGeometry(respawn, kPlayerRadius, kPlayerHeight))
               ctx.fail(r, "respawn", "the player would stand inside geometry");
-            else if (!ctx.space.onNavigation(respawn, kPlayerRadius))
+            else if (!ctx.space.onNavigation(respawn, kPlayerRadius, false))  // the zone itself is judged below
               ctx.fail(r, "respawn", "off the navigation mesh (off the floor or against a solid)");
             if (game::levels::boxesOverlap(respawn + glm::vec3(0.0f, kPlayerHeight * 0.5f, 0.0f),
                                            glm::vec3(kPlayerRadius * 2, kPlayerHeight, kPlayerRadius * 2),

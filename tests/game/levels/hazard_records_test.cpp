@@ -3,15 +3,19 @@
 // or a trap without a release could keep out of reach).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/flow/level_manager.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_file.h"
+#include "game/levels/level_reach.h"
 #include "game/world/props/hazards.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/nav/nav_geometry.h"
+#include "platform/engine/nav/nav_mesh.h"
 #include "platform/engine/physics/collider.h"
 
 namespace {
@@ -109,7 +113,7 @@ TEST(HazardRecords, TheCheckRefusesHazardsThatBreakTheMission) {
        "records[7].enemies: 'Monster' counts for the mission's kills but the trap never lets it out"},
       {R"(, {"type": "monsterTrap", "name": "Trap", "enemies": "Monster, Crate", "releaseCentre": [0, 1, 0],
    "releaseSize": [2, 2, 2]})",
-       "records[7].enemies: 'Crate' is not an enemy record before this one"},
+       "records[7].enemies: 'Crate' is not an enemy or agent record before this one"},
       {R"(, {"type": "monsterTrap", "name": "Trap", "enemies": "Bystander,,Bystander"})",
        "records[7].enemies: an empty name in the list"},
       {R"(, {"type": "monsterTrap", "name": "Trap", "enemies": "Bystander, Bystander"})",
@@ -125,6 +129,14 @@ TEST(HazardRecords, TheCheckRefusesHazardsThatBreakTheMission) {
   {"type": "killVolume", "name": "Pit", "centre": [0, -1, 0], "size": [2, 2, 2]})",
        "records[7].arms: must name a killVolume that comes before this record"},
       {R"(, {"type": "headShot", "name": "M", "position": [0, 1, 0], "speed": 1.5})", "records[7].speed"},
+      // Agents go into traps too, under the same rule.
+      {R"(, {"type": "agent", "name": "Brute", "position": [10, 0, 5], "faction": 2},
+  {"type": "monsterTrap", "name": "Trap", "enemies": "Brute"})",
+       "records[8].enemies: 'Brute' counts for the mission's kills but the trap never lets it out"},
+      // Nobody stands in a kill volume, armed or not.
+      {R"(, {"type": "killVolume", "name": "Acid", "centre": [-8, 1, 0], "size": [2, 2, 2], "armed": false},
+  {"type": "agent", "name": "InAcid", "position": [-8, 0, 0], "faction": 2})",
+       "records[8].position: off the navigation mesh"},
   };
   for (const Case& c : cases) {
     const game::levels::LevelParse r = parseLevel(level(c.extra), "t.json");
@@ -138,10 +150,42 @@ TEST(HazardRecords, TheCheckRefusesHazardsThatBreakTheMission) {
        {R"(, {"type": "randomPresence", "target": "Bystander", "chance": 0.1})",
         R"(, {"type": "randomPresence", "target": "Guard", "chance": 1})",
         R"(, {"type": "monsterTrap", "name": "Trap", "enemies": "Bystander"})",
+        R"(, {"type": "agent", "name": "Brute", "position": [10, 0, 5], "faction": 2},
+  {"type": "agent", "name": "Friend", "position": [10, 0, 8]},
+  {"type": "monsterTrap", "name": "Trap", "enemies": "Brute, Friend", "releaseCentre": [0, 1, 0],
+   "releaseSize": [2, 2, 2]})",
         R"(, {"type": "killVolume", "name": "Pit", "centre": [0, 1, -10], "size": [2, 2, 2], "armed": false})"}) {
     const game::levels::LevelParse r = parseLevel(level(ok), "t.json");
     EXPECT_TRUE(r) << ok << "\n" << (r ? "" : r.errors.front());
   }
+}
+
+// The navigation mesh leaves kill volumes and death zones out: paths go round them.
+TEST(HazardRecords, PathsGoRoundKillVolumesAndDeathZones) {
+  const std::string text = R"({"records": [
+  {"type": "level", "name": "Moat", "floorSize": [30, 30]},
+  {"type": "briefing", "text": "Round."},
+  {"type": "playerStart", "position": [0, 0, -10]},
+  {"type": "killVolume", "name": "Acid", "centre": [-4, 0.5, 0], "size": [10, 1, 3]},
+  {"type": "deathZone", "name": "River", "centre": [6, 0.5, 0], "size": [10, 1, 3], "respawn": [0, 0, -12]},
+  {"type": "agent", "name": "Across", "position": [0, 0, 8], "faction": 2}
+]})";
+  const game::levels::LevelParse r = parseLevel(text, "m.json");
+  ASSERT_TRUE(r) << r.errors.front();
+  engine::nav::NavGeometry geometry;
+  game::levels::addNavigationGeometry(*r.level, geometry);
+  const engine::nav::NavMeshResult baked = engine::nav::NavMesh::bake(geometry);
+  ASSERT_TRUE(baked) << baked.error;
+  for (const glm::vec3& inside : {glm::vec3(-4, 0, 0), glm::vec3(6, 0, 0)}) {
+    EXPECT_FALSE(baked.mesh->isOnMesh(inside));
+    EXPECT_FALSE(r.level->space.onNavigation(inside, 0.4f));
+  }
+  // Together they bar x = -9 to 11 (and 0.4 m more each side): the path goes round one end.
+  const engine::nav::PathResult path = baked.mesh->findPath({0, 0, -10}, {0, 0, 8});
+  ASSERT_EQ(path.status, engine::nav::PathStatus::Complete);
+  for (const glm::vec3& c : path.corners) EXPECT_FALSE(std::abs(c.z) < 1.5f && c.x > -9.4f && c.x < 11.4f) << c.x;
+  EXPECT_GT(path.length, 18.0f + 2.0f);
+  EXPECT_TRUE(game::levels::checkReachable(*r.level).empty());
 }
 
 }  // namespace

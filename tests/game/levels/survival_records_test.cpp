@@ -131,7 +131,7 @@ TEST(SurvivalFile, EachRuleRefusesABadFileNamingTheRecordAndField) {
        "objective",
        LevelKind::Mission},
       {mission(
-           R"(, {"type": "deathZone", "name": "Drop", "centre": [8, 1, 8], "size": [4, 2, 4], "respawn": [8, 0, 8]})"),
+           R"(, {"type": "deathZone", "name": "Drop", "centre": [-8, 1, 8], "size": [4, 2, 4], "respawn": [-8, 0, 8]})"),
        "m.json: records[5].respawn: inside the zone itself: the player would be sent back for ever",
        LevelKind::Mission},
       {mission(
