@@ -55,9 +55,14 @@ class LevelsCli : public ::testing::Test {
 TEST_F(LevelsCli, CheckPrintsASummaryPerGoodLevelAndAProblemPerBadField) {
   const Output all = runQuorvane("levels check");
   EXPECT_EQ(all.code, 0) << all.text;
-  EXPECT_EQ(all.text,
-            "Mission0: 3 enemies, objective pickup, 40 x 40 m\n"
-            "Survival: 4 waves (3, 5, 8, 10), 8 spawn points, a 80 m route at 3 m/s, 64 x 64 m\n");
+  // One line per shipped mission, in slot order, then the arena's.
+  int missions = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QUORVANE_SOURCE_DIR) / "content/levels"))
+    missions += e.path().filename().string().rfind("mission", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(std::count(all.text.begin(), all.text.end(), '\n'), missions + 1) << all.text;
+  EXPECT_EQ(all.text.rfind("Mission0: 3 enemies, objective pickup, 40 x 40 m\nMission1: ", 0), 0u) << all.text;
+  const std::string arena = "Survival: 4 waves (3, 5, 8, 10), 8 spawn points, a 80 m route at 3 m/s, 64 x 64 m\n";
+  EXPECT_EQ(all.text.substr(all.text.size() - std::min(all.text.size(), arena.size())), arena);
 
   std::string misspelt = shippedMission();
   misspelt.replace(misspelt.find("\"eyeHeight\": 1.6"), 16, "\"eyeHeigth\": 1.6");

@@ -296,11 +296,12 @@ TEST_F(GameplayScene, TheMissionIsWonWithAShotTheOtherKillsAndTheMedicalSupplies
 
   press("Canvas/RateUs/Box/CloseBtn");
   EXPECT_FALSE(shown("Canvas/RateUs"));
-  // One mission ships: Next plays it again.
+  // Next plays the next mission.
   press("Canvas/Panels/Completed/NextBtn");
-  EXPECT_EQ(Prefs::getInt(keys::kSelectedLevel), 0);
+  EXPECT_EQ(Prefs::getInt(keys::kSelectedLevel), 1);
   world.runFrames(2);
   EXPECT_TRUE(shown("Canvas/Panels/Play"));
+  EXPECT_NE(world.find("Levels/Mission1"), nullptr);
   EXPECT_EQ(mission().m_killed, 0);
 }
 
