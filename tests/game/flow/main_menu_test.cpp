@@ -674,13 +674,18 @@ TEST_F(MenuTest, BootThroughTheSplashReachesAWorkingMenu) {
 }
 
 TEST_F(MenuTest, OnlyShippedMissionsThatPassTheCheckCanBeChosen) {
-  // The shipped content: one mission; the other nineteen slots stay locked however far the player unlocked.
+  // The shipped content: the slots with a file can be chosen, the others stay locked however far the player
+  // unlocked.
   engine::content::setFolder({});
   Prefs::setInt(keys::kLevelUnlocked, 19);
   open();
   press(kHome + "PlayBtn");
-  EXPECT_TRUE(object(missionBtn(0)).getComponent<engine::Button>()->interactable);
-  for (int k = 1; k < 20; ++k) EXPECT_FALSE(object(missionBtn(k)).getComponent<engine::Button>()->interactable) << k;
+  const std::vector<int> shipped = game::levels::shippedMissionSlots();
+  ASSERT_FALSE(shipped.empty());
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(object(missionBtn(k)).getComponent<engine::Button>()->interactable,
+              std::find(shipped.begin(), shipped.end(), k) != shipped.end())
+        << k;
 
   // A shipped file that fails the check shows as unavailable and cannot be chosen.
   contentDir = twentyMissions({2});
