@@ -102,7 +102,7 @@ RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {
     logError("startRoutine: '" + std::string(name) + "' could not start because '" + owner_->name + "' is inactive");
     return {};
   }
-  return world().routines().start(*this, std::move(routine), std::string(name));
+  return world().routines().start(*this, std::move(routine), name);
 }
 
 RoutineHandle Component::startRoutine(std::string_view name) {

@@ -2,7 +2,9 @@
 #include "platform/engine/core/routine.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <new>
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/component.h"
@@ -25,6 +27,64 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 
 Routine::~Routine() {
   if (handle_) handle_.destroy();
+}
+
+namespace {
+
+// Coroutine frames by size class (64 bytes apart, up to 1 KiB); larger ones go to the heap. Each thread keeps
+// its own lists. Under AddressSanitizer every frame goes to the heap, so a frame used after its end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 16;
+constexpr std::size_t kMaxPooledPerClass = 4096;  // beyond this many idle frames of a size, free them
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FramePool {
+  std::array<FreeFrame*, kFrameClasses> heads{};
+  std::array<std::size_t, kFrameClasses> counts{};
+  ~FramePool() {
+    for (FreeFrame*& head : heads) {
+      while (head != nullptr) {
+        FreeFrame* f = head;
+        head = f->next;
+        ::operator delete(f);
+      }
+    }
+  }
+};
+thread_local FramePool framePool;
+
+std::size_t frameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = frameClass(size);
+  if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = framePool.heads[c]) {
+    framePool.heads[c] = f->next;
+    --framePool.counts[c];
+    return f;
+  }
+  return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = frameClass(size);
+  if (!kPoolFrames || c >= kFrameClasses || framePool.counts[c] >= kMaxPooledPerClass) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = framePool.heads[c];
+  framePool.heads[c] = f;
+  ++framePool.counts[c];
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -80,11 +140,7 @@ bool WaitRoutineAwaiter::await_suspend(Routine::Handle h) const {
 
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
-  Component* owner = p.record->owner;
-  RoutineHandle started = p.runner->start(*owner, std::move(child), p.record->name + "/nested");
-  if (!started.running()) return false;
-  p.runner->waitRoutine(*p.record, started.index());
-  return true;
+  return p.runner->startNested(*p.record, std::move(child));
 }
 
 }  // namespace detail
@@ -115,10 +171,20 @@ const detail::RoutineRecord* RoutineRunner::live(uint32_t index, uint32_t genera
   return r.generation == generation ? &r : nullptr;
 }
 
-RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::string name) {
+bool RoutineRunner::startNested(detail::RoutineRecord& parent, Routine child) {
+  nestedName_.assign(parent.name);
+  nestedName_ += "/nested";
+  // `parent` may move only if a chunk were added; records live in chunks that never move.
+  RoutineHandle started = start(*parent.owner, std::move(child), nestedName_);
+  if (!started.running()) return false;
+  waitRoutine(parent, started.index());
+  return true;
+}
+
+RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::string_view name) {
   Routine::Handle h = routine.release();
   if (!h) {
-    logError("startRoutine: empty routine '" + name + "'");
+    logError("startRoutine: empty routine '" + std::string(name) + "'");
     return {};
   }
   uint32_t index;
@@ -134,7 +200,7 @@ RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::strin
   r.handle = h;
   r.runner = this;
   r.owner = &owner;
-  r.name = std::move(name);
+  r.name.assign(name);  // a reused record keeps its string's room
   r.state = RoutineState::Created;
   r.wait = detail::WaitKind::None;
   r.stopRequested = false;
@@ -194,14 +260,19 @@ void RoutineRunner::release(uint32_t index) {
 
 void RoutineRunner::drainReady() {
   // Waiters of a routine that ended resume in the order they started waiting.
+  if (drainDepth_ == drainBatches_.size()) drainBatches_.push_back(std::make_unique<std::vector<uint32_t>>());
+  std::vector<uint32_t>& batch = *drainBatches_[drainDepth_];
+  ++drainDepth_;
   while (!ready_.empty()) {
-    std::vector<uint32_t> batch;
+    batch.clear();
     batch.swap(ready_);
     for (uint32_t i : batch) {
       auto& w = records_[i];
       if (w.state == RoutineState::Waiting && w.wait == detail::WaitKind::Routine) resume(i);
     }
   }
+  batch.clear();
+  --drainDepth_;
 }
 
 void RoutineRunner::stop(uint32_t index, uint32_t generation) {

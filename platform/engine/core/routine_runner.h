@@ -64,7 +64,9 @@ class RoutineRunner {
   RoutineRunner& operator=(const RoutineRunner&) = delete;
 
   // Takes the routine and runs it at once up to its first wait.
-  RoutineHandle start(Component& owner, Routine routine, std::string name);
+  RoutineHandle start(Component& owner, Routine routine, std::string_view name);
+  // A nested routine of `parent`, named after it, waited for by it; false when it ended at once.
+  bool startNested(detail::RoutineRecord& parent, Routine child);
   void stop(uint32_t index, uint32_t generation);
   void stopByName(Component& owner, std::string_view name);
   void stopAll(Component& owner);
@@ -122,6 +124,10 @@ class RoutineRunner {
   std::vector<TimedEntry> heldBack_;  // waits begun during the timed phase of resumeDue
   bool inTimedPhase_ = false;
   std::vector<uint32_t> ready_;  // waiters whose target ended, resumed in order
+  // One batch per level of drainReady (it re-enters through resume); kept, so draining allocates nothing.
+  std::vector<std::unique_ptr<std::vector<uint32_t>>> drainBatches_;
+  size_t drainDepth_ = 0;
+  std::string nestedName_;  // scratch for the names of nested routines
   uint64_t nextTicket_ = 1;
   uint64_t frame_ = 0;
   double time_ = 0.0;
