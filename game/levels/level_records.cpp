@@ -168,15 +168,15 @@ const char* kindName(LevelKind kind) { return kind == LevelKind::Survival ? "sur
 
 void RecordRegistry::add(LevelRecordType type) {
   const auto countedIn = [&](LevelKind kind) {
-    engine::data::RecordSpec spec = type.spec;
+    engine::data::RecordDef def = type.def;
     if ((type.kinds & static_cast<uint8_t>(kind)) == 0) {
-      spec.minCount = 0;
-      spec.maxCount = -1;
+      def.minCount = 0;
+      def.maxCount = -1;
     }
-    return spec;
+    return def;
   };
   if (!missionSchema_.add(countedIn(LevelKind::Mission))) {
-    problems_.push_back("the record type '" + type.spec.type + "' is declared twice");
+    problems_.push_back("the record type '" + type.def.type + "' is declared twice");
     return;
   }
   survivalSchema_.add(countedIn(LevelKind::Survival));
@@ -185,7 +185,7 @@ void RecordRegistry::add(LevelRecordType type) {
 
 const LevelRecordType* RecordRegistry::find(std::string_view type) const {
   for (const LevelRecordType& t : types_)
-    if (t.spec.type == type) return &t;
+    if (t.def.type == type) return &t;
   return nullptr;
 }
 

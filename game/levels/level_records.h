@@ -128,7 +128,7 @@ struct BuildContext {
 };
 
 struct LevelRecordType {
-  engine::data::RecordSpec spec;
+  engine::data::RecordDef def;
   // Adds the record's solid geometry (walls, crates) to the level's space. Runs before any check.
   std::function<void(const engine::data::Record&, LevelSpace&)> geometry;
   // Rules on the record beyond its fields' types and ranges.

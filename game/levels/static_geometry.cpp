@@ -26,8 +26,8 @@ engine::MeshRenderer& staticBox(BuildContext& ctx, const std::string& name, cons
   return look;
 }
 
-std::vector<engine::data::FieldSpec> lookFields(glm::vec4 color, const char* material) {
-  std::vector<engine::data::FieldSpec> out;
+std::vector<engine::data::FieldDef> lookFields(glm::vec4 color, const char* material) {
+  std::vector<engine::data::FieldDef> out;
   out.push_back(f::color("color", color).about("red, green, blue (and alpha), each 0..1; used when material is empty"));
   out.push_back(f::text("material", material)
                     .about("the surface's look: floor, wall, cover, crate, metal, planks, grass, sand, tiles, "

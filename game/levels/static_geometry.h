@@ -30,7 +30,7 @@ engine::MeshRenderer& staticBox(BuildContext& ctx, const std::string& name, cons
                                 engine::GameObject* parent = nullptr);
 
 // The look fields every solid carries: `color` and `material` with the given defaults.
-std::vector<engine::data::FieldSpec> lookFields(glm::vec4 color, const char* material);
+std::vector<engine::data::FieldDef> lookFields(glm::vec4 color, const char* material);
 
 // Refuses a material name the art module does not know.
 void checkMaterial(const engine::data::Record& r, const CheckContext& ctx, std::string_view field);

@@ -178,73 +178,87 @@ void buildAgent(const Record& r, BuildContext& ctx) {
 
 QV_LEVEL_RECORDS(agent_records) {
   const game::AIConfig d;  // the agent's own defaults
-  registry.add(
-      {
-          .spec = {.type = "agent",
-                   .doc = "an NPC driven by the enemy agent: it patrols or stands watch, notices, chases and shoots",
-                   .fields =
-                       {
-                           f::name().need().about("the NPC object's name"),
-                           f::vec3("position").need().in("m").about("the feet, on the floor"),
-                           f::number("yaw", 180).range(-360, 360).in("degrees").about("180 faces -z"),
-                           f::number("hitPoints", 100).above(0).range(0, 100000).in("hit points"),
-                           f::boolean("countsForKill", true)
-                               .about("its death counts towards the mission's kills (never for faction 1)"),
-                           f::integer("faction", d.factionNum)
-                               .range(1, 3)
-                               .about("1 the player's side; 2 and 3 hostile"),
-                           f::boolean("hunter", d.huntPlayer).about("always targets and pursues the player"),
-                           f::boolean("watcher", d.standWatch).about("holds its position even with a waypoint group"),
-                           f::boolean("follower", d.followPlayer).about("follows the player"),
-                           f::boolean("followOnUse", d.followOnUse)
-                               .about("the player's use key toggles follow and stay"),
-                           f::ref("waypointGroup", {"waypointGroup"}).about("the route it patrols"),
-                           f::integer("firstWaypoint", d.firstWaypoint).range(1, 1000).about("counted from 1"),
-                           f::boolean("patrolOnce", d.patrolOnce).about("stops at the last waypoint"),
-                           f::boolean("walkOnPatrol", d.walkOnPatrol).about("walks rather than runs between waypoints"),
-                           f::ref("weapon", {"npcWeapon"}).about("what it shoots with; the default weapon when absent"),
-                           f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
-                           f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death"),
-                           f::number("eyeHeight", d.eyeHeight).range(0, 3).in("m").about("its eye above its feet"),
-                           f::number("shootRange", d.shootRange).range(0, 1000).in("m").about("stops and fires within"),
-                           f::number("attackRange", d.attackRange).range(0, 2048).in("m").about("engages within"),
-                           f::number("listenRange", d.listenRange).range(0, 1000).in("m").about("hears shots within"),
-                           f::number("runSpeed", d.runSpeed).range(0, 50).in("m/s"),
-                           f::number("walkSpeed", d.walkSpeed).range(0, 50).in("m/s"),
-                           f::
-                               number("pickNextDestDist", d.pickNextDestDist)
-                                   .above(0)
-                                   .range(0, 100)
-                                   .in("m")
-                                   .about("arrival radius at waypoints and hold positions"),
-                           f::
-                               number("fireAngle", d.fireAngle)
-                                   .range(0, 180)
-                                   .in("degrees")
-                                   .about("fires when facing the target this closely"),
-                           f::
-                               number("delayShootTime", d.delayShootTime)
-                                   .range(0, 10)
-                                   .in("s")
-                                   .about("a shot's wind-up"),
-                           f::
-                               number("shotDuration", d.shotDuration)
-                                   .range(0, 10)
-                                   .in("s")
-                                   .about("base recovery after a shot"),
-                           f::
-                               number("randomSpawnChance", d.randomSpawnChance)
-                                   .range(0, 1)
-                                   .about("chance it is there when the level starts"),
-                       }},
-          .geometry = nullptr,
-          .check = checkAgent,
-          .build = buildAgent,
-      });
+  registry
+      .add(
+          {
+              .def = {.type = "agent",
+                      .doc = "an NPC driven by the enemy agent: it patrols or stands watch, notices, chases and shoots",
+                      .fields =
+                          {
+                              f::name().need().about("the NPC object's name"),
+                              f::vec3("position").need().in("m").about("the feet, on the floor"),
+                              f::number("yaw", 180).range(-360, 360).in("degrees").about("180 faces -z"),
+                              f::number("hitPoints", 100).above(0).range(0, 100000).in("hit points"),
+                              f::boolean("countsForKill", true)
+                                  .about("its death counts towards the mission's kills (never for faction 1)"),
+                              f::integer("faction", d.factionNum)
+                                  .range(1, 3)
+                                  .about("1 the player's side; 2 and 3 hostile"),
+                              f::boolean("hunter", d.huntPlayer).about("always targets and pursues the player"),
+                              f::boolean("watcher", d.standWatch)
+                                  .about("holds its position even with a waypoint group"),
+                              f::boolean("follower", d.followPlayer).about("follows the player"),
+                              f::boolean("followOnUse", d.followOnUse)
+                                  .about("the player's use key toggles follow and stay"),
+                              f::ref("waypointGroup", {"waypointGroup"}).about("the route it patrols"),
+                              f::integer("firstWaypoint", d.firstWaypoint).range(1, 1000).about("counted from 1"),
+                              f::boolean("patrolOnce", d.patrolOnce).about("stops at the last waypoint"),
+                              f::
+                                  boolean("walkOnPatrol", d.walkOnPatrol)
+                                      .about("walks rather than runs between waypoints"),
+                              f::
+                                  ref("weapon", {"npcWeapon"})
+                                      .about("what it shoots with; the default weapon when absent"),
+                              f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
+                              f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death"),
+                              f::number("eyeHeight", d.eyeHeight).range(0, 3).in("m").about("its eye above its feet"),
+                              f::
+                                  number("shootRange", d.shootRange)
+                                      .range(0, 1000)
+                                      .in("m")
+                                      .about("stops and fires within"),
+                              f::number("attackRange", d.attackRange).range(0, 2048).in("m").about("engages within"),
+                              f::
+                                  number("listenRange", d.listenRange)
+                                      .range(0, 1000)
+                                      .in("m")
+                                      .about("hears shots within"),
+                              f::number("runSpeed", d.runSpeed).range(0, 50).in("m/s"),
+                              f::number("walkSpeed", d.walkSpeed).range(0, 50).in("m/s"),
+                              f::
+                                  number("pickNextDestDist", d.pickNextDestDist)
+                                      .above(0)
+                                      .range(0, 100)
+                                      .in("m")
+                                      .about("arrival radius at waypoints and hold positions"),
+                              f::
+                                  number("fireAngle", d.fireAngle)
+                                      .range(0, 180)
+                                      .in("degrees")
+                                      .about("fires when facing the target this closely"),
+                              f::
+                                  number("delayShootTime", d.delayShootTime)
+                                      .range(0, 10)
+                                      .in("s")
+                                      .about("a shot's wind-up"),
+                              f::
+                                  number("shotDuration", d.shotDuration)
+                                      .range(0, 10)
+                                      .in("s")
+                                      .about("base recovery after a shot"),
+                              f::
+                                  number("randomSpawnChance", d.randomSpawnChance)
+                                      .range(0, 1)
+                                      .about("chance it is there when the level starts"),
+                          }},
+              .geometry = nullptr,
+              .check = checkAgent,
+              .build = buildAgent,
+          });
   registry.add({
-      .spec = {.type = "waypointGroup",
-               .doc = "a route agents patrol: the waypoint records naming it, in file order",
-               .fields = {f::name().need().about("the route's name")}},
+      .def = {.type = "waypointGroup",
+              .doc = "a route agents patrol: the waypoint records naming it, in file order",
+              .fields = {f::name().need().about("the route's name")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const CheckContext& ctx) {
@@ -253,10 +267,10 @@ QV_LEVEL_RECORDS(agent_records) {
       .build = [](const Record& r, BuildContext& ctx) { waypointGroup(ctx, r.text("name")); },
   });
   registry.add({
-      .spec = {.type = "waypoint",
-               .doc = "one point of a waypoint group; a group's points run in file order",
-               .fields = {f::ref("group", {"waypointGroup"}).need().about("the group it belongs to"),
-                          f::vec3("position").need().in("m").about("on the floor")}},
+      .def = {.type = "waypoint",
+              .doc = "one point of a waypoint group; a group's points run in file order",
+              .fields = {f::ref("group", {"waypointGroup"}).need().about("the group it belongs to"),
+                         f::vec3("position").need().in("m").about("on the floor")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const CheckContext& ctx) {
@@ -266,15 +280,15 @@ QV_LEVEL_RECORDS(agent_records) {
       .build = nullptr,  // built with its group
   });
   registry.add({
-      .spec = {.type = "npcWeapon",
-               .doc = "a weapon agents carry",
-               .fields = {f::name().need(), f::number("damage", 10).range(0, 10000).in("hit points per hit"),
-                          f::number("range", 100).above(0).range(0, 10000).in("m"),
-                          f::number("inaccuracy", 1.5)
-                              .range(0, 45)
-                              .in("degrees")
-                              .about("half-angle of the cone a shot strays within"),
-                          f::text("sound", "enemy-shot").about("its shot: a sound of sounds.json; empty for none")}},
+      .def = {.type = "npcWeapon",
+              .doc = "a weapon agents carry",
+              .fields = {f::name().need(), f::number("damage", 10).range(0, 10000).in("hit points per hit"),
+                         f::number("range", 100).above(0).range(0, 10000).in("m"),
+                         f::number("inaccuracy", 1.5)
+                             .range(0, 45)
+                             .in("degrees")
+                             .about("half-angle of the cone a shot strays within"),
+                         f::text("sound", "enemy-shot").about("its shot: a sound of sounds.json; empty for none")}},
       .geometry = nullptr,
       .check = nullptr,
       .build = nullptr,  // read by the agents that carry it

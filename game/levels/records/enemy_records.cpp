@@ -24,15 +24,15 @@ constexpr float kEnemyRadius = 0.4f;
 
 QV_LEVEL_RECORDS(enemy_records) {
   registry.add({
-      .spec = {.type = "enemy",
-               .doc = "an enemy soldier's body; until the enemy agent drives it, it stands and takes damage",
-               .fields = {f::name().need().about("the enemy object's name"),
-                          f::vec3("position").need().in("m").about("the feet, on the floor"),
-                          f::number("yaw", 180).range(-360, 360).in("degrees").about("180 faces -z"),
-                          f::number("hitPoints", 100).above(0).range(0, 100000).in("hit points"),
-                          f::boolean("countsForKill", true).about("its death is bound to the mission's kill event"),
-                          f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
-                          f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death")}},
+      .def = {.type = "enemy",
+              .doc = "an enemy soldier's body; until the enemy agent drives it, it stands and takes damage",
+              .fields = {f::name().need().about("the enemy object's name"),
+                         f::vec3("position").need().in("m").about("the feet, on the floor"),
+                         f::number("yaw", 180).range(-360, 360).in("degrees").about("180 faces -z"),
+                         f::number("hitPoints", 100).above(0).range(0, 100000).in("hit points"),
+                         f::boolean("countsForKill", true).about("its death is bound to the mission's kill event"),
+                         f::text("hitSound", "hit-body").about("a sound of sounds.json for each hit it survives"),
+                         f::text("deathSound", "enemy-death").about("a sound of sounds.json for its death")}},
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
             const glm::vec3 p = r.vec3("position");

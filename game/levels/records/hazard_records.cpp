@@ -73,12 +73,12 @@ engine::GameObject& triggerBox(game::levels::BuildContext& ctx, const std::strin
 
 QV_LEVEL_RECORDS(hazard_records) {
   registry.add({
-      .spec = {.type = "killVolume",
-               .doc = "a volume that kills the player who enters it and removes loose props that fall in",
-               .fields = {f::name().need(), f::vec3("centre").need().in("m"),
-                          f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
-                          f::boolean("killInvulnerable", true).about("also kill a player who is invulnerable"),
-                          f::boolean("armed", true).about("false: harmless until a climbTrigger arms it")}},
+      .def = {.type = "killVolume",
+              .doc = "a volume that kills the player who enters it and removes loose props that fall in",
+              .fields = {f::name().need(), f::vec3("centre").need().in("m"),
+                         f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
+                         f::boolean("killInvulnerable", true).about("also kill a player who is invulnerable"),
+                         f::boolean("armed", true).about("false: harmless until a climbTrigger arms it")}},
       // Nobody walks into it on purpose: the navigation mesh leaves it out, armed or not.
       .geometry =
           [](const Record& r, game::levels::LevelSpace& space) {
@@ -103,11 +103,11 @@ QV_LEVEL_RECORDS(hazard_records) {
           },
   });
   registry.add({
-      .spec = {.type = "climbTrigger",
-               .doc = "a trigger volume that arms a kill volume when anything enters it",
-               .fields = {f::name().need(), f::vec3("centre").need().in("m"),
-                          f::vec3("size").need().above(0).range(0, 1000).in("m"),
-                          f::ref("arms", {"killVolume"}).need().about("the kill volume it arms")}},
+      .def = {.type = "climbTrigger",
+              .doc = "a trigger volume that arms a kill volume when anything enters it",
+              .fields = {f::name().need(), f::vec3("centre").need().in("m"),
+                         f::vec3("size").need().above(0).range(0, 1000).in("m"),
+                         f::ref("arms", {"killVolume"}).need().about("the kill volume it arms")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
@@ -123,10 +123,10 @@ QV_LEVEL_RECORDS(hazard_records) {
           },
   });
   registry.add({
-      .spec = {.type = "randomPresence",
-               .doc = "keeps another record's object in the level only with the given chance, drawn at each start",
-               .fields = {f::ref("target", {"box", "cover", "enemy", "healthPack"}).need(),
-                          f::number("chance", 1).range(0, 1).about("the chance that the object stays")}},
+      .def = {.type = "randomPresence",
+              .doc = "keeps another record's object in the level only with the given chance, drawn at each start",
+              .fields = {f::ref("target", {"box", "cover", "enemy", "healthPack"}).need(),
+                         f::number("chance", 1).range(0, 1).about("the chance that the object stays")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
@@ -147,14 +147,14 @@ QV_LEVEL_RECORDS(hazard_records) {
           },
   });
   registry.add({
-      .spec = {.type = "monsterTrap",
-               .doc = "hides enemies when the level starts; a release volume, when given, lets them out when the "
-                      "player enters it",
-               .fields = {f::name().need(),
-                          f::text("enemies").need().about(
-                              "names of enemy or agent records before this one, separated by commas"),
-                          f::vec3("releaseCentre").in("m"),
-                          f::vec3("releaseSize").atLeast(0).range(0, 1000).in("m").about("[0, 0, 0]: no release")}},
+      .def = {.type = "monsterTrap",
+              .doc = "hides enemies when the level starts; a release volume, when given, lets them out when the "
+                     "player enters it",
+              .fields = {f::name().need(),
+                         f::text("enemies").need().about(
+                             "names of enemy or agent records before this one, separated by commas"),
+                         f::vec3("releaseCentre").in("m"),
+                         f::vec3("releaseSize").atLeast(0).range(0, 1000).in("m").about("[0, 0, 0]: no release")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const game::levels::CheckContext& ctx) {
@@ -197,10 +197,10 @@ QV_LEVEL_RECORDS(hazard_records) {
           },
   });
   registry.add({
-      .spec = {.type = "headShot",
-               .doc = "a floating marker that rises facing the player and is gone 0.7 s after the level starts",
-               .fields = {f::name().need(), f::vec3("position").need().in("m"),
-                          f::integer("speed", 1).range(-100, 100).in("m/s").about("rise speed")}},
+      .def = {.type = "headShot",
+              .doc = "a floating marker that rises facing the player and is gone 0.7 s after the level starts",
+              .fields = {f::name().need(), f::vec3("position").need().in("m"),
+                         f::integer("speed", 1).range(-100, 100).in("m/s").about("rise speed")}},
       .geometry = nullptr,
       .check = nullptr,
       .build =

@@ -23,13 +23,13 @@ namespace f = engine::data::field;
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
 
-std::vector<engine::data::FieldSpec> boxFields(glm::vec4 color, const char* material) {
-  std::vector<engine::data::FieldSpec> out = {
+std::vector<engine::data::FieldDef> boxFields(glm::vec4 color, const char* material) {
+  std::vector<engine::data::FieldDef> out = {
       f::name().need().about("the box object's name"),
       f::vec3("centre").need().in("m").about("the box's centre; the floor's top is y = 0"),
       f::vec3("size").need().above(0).in("m").about("full extents along x, y and z"),
   };
-  for (engine::data::FieldSpec& look : game::levels::lookFields(color, material)) out.push_back(std::move(look));
+  for (engine::data::FieldDef& look : game::levels::lookFields(color, material)) out.push_back(std::move(look));
   return out;
 }
 
@@ -43,21 +43,21 @@ void buildBox(const Record& r, BuildContext& ctx) {
 
 QV_LEVEL_RECORDS(mission_records) {
   registry.add({
-      .spec = {.type = "level",
-               .doc = "the mission itself: its name, its floor and how many kills it counts",
-               .fields = {f::name().need().about("the level object's name"),
-                          f::vec2("floorSize", {40.0f, 40.0f})
+      .def = {.type = "level",
+              .doc = "the mission itself: its name, its floor and how many kills it counts",
+              .fields = {f::name().need().about("the level object's name"),
+                         f::vec2("floorSize", {40.0f, 40.0f})
 
-                              .range(0.1, 1000)
-                              .in("m")
-                              .about("the floor along x and z, centred on the origin; its top is y = 0"),
-                          f::color("floorColor", {0.32f, 0.34f, 0.30f, 1.0f}),
-                          f::text("floorMaterial", "floor").about("the floor's look (see box); empty: floorColor"),
-                          f::integer("enemiesToKill", -1)
-                              .range(-1, 1000)
-                              .about("kills the mission counts; -1: every enemy whose death counts")},
-               .minCount = 1,
-               .maxCount = 1},
+                             .range(0.1, 1000)
+                             .in("m")
+                             .about("the floor along x and z, centred on the origin; its top is y = 0"),
+                         f::color("floorColor", {0.32f, 0.34f, 0.30f, 1.0f}),
+                         f::text("floorMaterial", "floor").about("the floor's look (see box); empty: floorColor"),
+                         f::integer("enemiesToKill", -1)
+                             .range(-1, 1000)
+                             .about("kills the mission counts; -1: every enemy whose death counts")},
+              .minCount = 1,
+              .maxCount = 1},
       .geometry = [](const Record& r, LevelSpace& space) { space.floorSize = r.vec2("floorSize"); },
       .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "floorMaterial"); },
       .build =
@@ -71,11 +71,11 @@ QV_LEVEL_RECORDS(mission_records) {
           },
   });
   registry.add({
-      .spec = {.type = "briefing",
-               .doc = "the mission text shown for 4 s at the start",
-               .fields = {f::text("text").need().about("what the player must do")},
-               .minCount = 1,
-               .maxCount = 1},
+      .def = {.type = "briefing",
+              .doc = "the mission text shown for 4 s at the start",
+              .fields = {f::text("text").need().about("what the player must do")},
+              .minCount = 1,
+              .maxCount = 1},
       .check =
           [](const Record& r, const CheckContext& ctx) {
             if (r.text("text").empty()) ctx.fail(r, "text", "must not be empty");
@@ -83,12 +83,12 @@ QV_LEVEL_RECORDS(mission_records) {
       .kinds = game::levels::kMissionOnly,
   });
   registry.add({
-      .spec = {.type = "playerStart",
-               .doc = "where the player stands when the match starts",
-               .fields = {f::vec3("position").need().in("m").about("the player's feet"),
-                          f::number("yaw", 0).range(-360, 360).in("degrees").about("0 faces +z")},
-               .minCount = 1,
-               .maxCount = 1},
+      .def = {.type = "playerStart",
+              .doc = "where the player stands when the match starts",
+              .fields = {f::vec3("position").need().in("m").about("the player's feet"),
+                         f::number("yaw", 0).range(-360, 360).in("degrees").about("0 faces +z")},
+              .minCount = 1,
+              .maxCount = 1},
       .check =
           [](const Record& r, const CheckContext& ctx) {
             const glm::vec3 p = r.vec3("position");
@@ -107,17 +107,17 @@ QV_LEVEL_RECORDS(mission_records) {
       .kinds = game::levels::kMissionOnly,
   });
   registry.add({
-      .spec = {.type = "box",
-               .doc = "a static solid box: a wall, a crate, a block",
-               .fields = boxFields({0.6f, 0.6f, 0.62f, 1.0f}, "wall")},
+      .def = {.type = "box",
+              .doc = "a static solid box: a wall, a crate, a block",
+              .fields = boxFields({0.6f, 0.6f, 0.62f, 1.0f}, "wall")},
       .geometry = addSolid,
       .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "material"); },
       .build = buildBox,
   });
   registry.add({
-      .spec = {.type = "cover",
-               .doc = "a low static box to hide behind; solid like a box",
-               .fields = boxFields({0.45f, 0.40f, 0.32f, 1.0f}, "cover")},
+      .def = {.type = "cover",
+              .doc = "a low static box to hide behind; solid like a box",
+              .fields = boxFields({0.45f, 0.40f, 0.32f, 1.0f}, "cover")},
       .geometry = addSolid,
       .check = [](const Record& r, const CheckContext& ctx) { checkMaterial(r, ctx, "material"); },
       .build = buildBox,

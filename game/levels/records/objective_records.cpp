@@ -46,13 +46,13 @@ engine::GameObject& pack(game::levels::BuildContext& ctx, const std::string& nam
 
 QV_LEVEL_RECORDS(objective_records) {
   registry.add({
-      .spec = {.type = "objective",
-               .doc = "what the player must do besides the kills; without one the objective is met from the start",
-               .fields = {f::choice("kind", {"pickup"}, "pickup").about("pickup: take the medical supplies"),
-                          f::vec3("position").need().in("m").about("the pack's centre"),
-                          f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
-                          f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")},
-               .maxCount = 1},
+      .def = {.type = "objective",
+              .doc = "what the player must do besides the kills; without one the objective is met from the start",
+              .fields = {f::choice("kind", {"pickup"}, "pickup").about("pickup: take the medical supplies"),
+                         f::vec3("position").need().in("m").about("the pack's centre"),
+                         f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
+                         f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")},
+              .maxCount = 1},
       .check = checkReachable,
       .build =
           [](const Record& r, game::levels::BuildContext& ctx) {
@@ -64,12 +64,12 @@ QV_LEVEL_RECORDS(objective_records) {
       .kinds = game::levels::kMissionOnly,
   });
   registry.add({
-      .spec = {.type = "healthPack",
-               .doc = "a health pack that heals and does not count as the objective",
-               .fields = {f::name().need(), f::vec3("position").need().in("m"),
-                          f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
-                          f::boolean("onlyWhenHurt", true).about("left lying while the player is at full health"),
-                          f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")}},
+      .def = {.type = "healthPack",
+              .doc = "a health pack that heals and does not count as the objective",
+              .fields = {f::name().need(), f::vec3("position").need().in("m"),
+                         f::number("healthToAdd", 50).range(0, 1000).in("hit points"),
+                         f::boolean("onlyWhenHurt", true).about("left lying while the player is at full health"),
+                         f::text("pickupSound", "pickup").about("a sound of sounds.json, heard as it is taken")}},
       .check = checkReachable,
       .build =
           [](const Record& r, game::levels::BuildContext& ctx) {

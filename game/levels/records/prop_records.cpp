@@ -156,34 +156,34 @@ void buildExplosive(const Record& r, BuildContext& ctx) {
 QV_LEVEL_RECORDS(prop_records) {
   const game::ExplosiveObject d;  // the prop's own defaults
   registry.add({
-      .spec =
-          {.type = "explosive",
-           .doc = "an explosive drum that blows up when shot enough, hurting, pushing and setting off what it can "
-                  "see; with objective, the mission's supply crate to destroy",
-           .fields = {f::name().need(), f::vec3("position").need().in("m").about("its base, on the floor"),
-                      f::number("yaw", 0).range(-360, 360).in("degrees"),
-                      f::number("hitPoints", d.hitPoints).above(0).range(0, 100000).in("hit points"),
-                      f::number("explosionDamage", d.explosionDamage)
-                          .range(0, 100000)
-                          .in("hit points")
-                          .about("at the centre; falls off to 0 at the radius"),
-                      f::number("radius", d.radius).above(0).range(0, 100).in("m"),
-                      f::number("blastForce", d.blastForce).range(0, 1000).about("push per kg of a body's mass"),
-                      f::number("damageDelay", d.damageDelay).range(0, 10).in("s").about("from detonation to blast"),
-                      f::boolean("objective", false)
-                          .about("the mission's objective: it never explodes; destroying it completes the objective"),
-                      f::boolean("healthBar", true).about("an objective shows its hit points in a bar over it"),
-                      f::text("sound", "explosion").about("a sound of sounds.json for the blast")}},
+      .def = {.type = "explosive",
+              .doc = "an explosive drum that blows up when shot enough, hurting, pushing and setting off what it can "
+                     "see; with objective, the mission's supply crate to destroy",
+              .fields = {f::name().need(), f::vec3("position").need().in("m").about("its base, on the floor"),
+                         f::number("yaw", 0).range(-360, 360).in("degrees"),
+                         f::number("hitPoints", d.hitPoints).above(0).range(0, 100000).in("hit points"),
+                         f::number("explosionDamage", d.explosionDamage)
+                             .range(0, 100000)
+                             .in("hit points")
+                             .about("at the centre; falls off to 0 at the radius"),
+                         f::number("radius", d.radius).above(0).range(0, 100).in("m"),
+                         f::number("blastForce", d.blastForce).range(0, 1000).about("push per kg of a body's mass"),
+                         f::number("damageDelay", d.damageDelay).range(0, 10).in("s").about("from detonation to blast"),
+                         f::boolean("objective", false)
+                             .about(
+                                 "the mission's objective: it never explodes; destroying it completes the objective"),
+                         f::boolean("healthBar", true).about("an objective shows its hit points in a bar over it"),
+                         f::text("sound", "explosion").about("a sound of sounds.json for the blast")}},
       .geometry = nullptr,
       .check = checkExplosive,
       .build = buildExplosive,
   });
   registry.add({
-      .spec = {.type = "deathZone",
-               .doc = "a trigger volume: whatever enters it sends the player back to the respawn point",
-               .fields = {f::name().need(), f::vec3("centre").need().in("m"),
-                          f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
-                          f::vec3("respawn").need().in("m").about("where the player's feet go, on the floor")}},
+      .def = {.type = "deathZone",
+              .doc = "a trigger volume: whatever enters it sends the player back to the respawn point",
+              .fields = {f::name().need(), f::vec3("centre").need().in("m"),
+                         f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
+                         f::vec3("respawn").need().in("m").about("where the player's feet go, on the floor")}},
       // Nobody walks into it on purpose: the navigation mesh leaves it out.
       .geometry =
           [](const Record& r, game::levels::LevelSpace& space) {
@@ -220,11 +220,11 @@ QV_LEVEL_RECORDS(prop_records) {
       .kinds = game::levels::kMissionOnly,
   });
   registry.add({
-      .spec = {.type = "killTrigger",
-               .doc = "a trigger volume of the survival arena: whatever enters counts as a kill, and an enemy that "
-                      "touches it is removed",
-               .fields = {f::name().need(), f::vec3("centre").need().in("m"),
-                          f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents")}},
+      .def = {.type = "killTrigger",
+              .doc = "a trigger volume of the survival arena: whatever enters counts as a kill, and an enemy that "
+                     "touches it is removed",
+              .fields = {f::name().need(), f::vec3("centre").need().in("m"),
+                         f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents")}},
       .geometry = nullptr,
       .check =
           [](const Record& r, const CheckContext& ctx) {

@@ -128,38 +128,38 @@ void buildMoveTrigger(const Record& r, BuildContext& ctx) {
 
 QV_LEVEL_RECORDS(spawner_records) {
   registry.add({
-      .spec = {.type = "spawner",
-               .doc = "makes NPCs from an agent record during the match, one every spawnDelay while fewer than "
-                      "maxAlive of its own live, until it has made total",
-               .fields = {f::name().need(),
-                          f::vec3("position").need().in("m").about("where each NPC appears, on a walkable surface"),
-                          f::number("yaw", 180).range(-360, 360).in("degrees"),
-                          f::ref("agent", {"agent"})
-                              .need()
-                              .about("the agent every NPC copies; that record is not placed itself"),
-                          f::integer("total", 3).range(1, 100).about("how many it makes in all"),
-                          f::integer("maxAlive", 1).range(1, 20).about("at most this many of its NPCs live at once"),
-                          f::number("spawnDelay", 3).above(0).range(0, 600).in("s").about("between NPCs"),
-                          f::boolean("hunts", false).about("its NPCs hunt the player"),
-                          f::ref("waypointGroup", {"waypointGroup"})
-                              .about("its NPCs run to this route's firstWaypoint and stand watch there"),
-                          f::integer("firstWaypoint", 1).range(1, 1000).about("counted from 1"),
-                          f::boolean("countsForKill", true)
-                              .about("each NPC's death counts towards the mission's kills (total of them)")}},
+      .def = {.type = "spawner",
+              .doc = "makes NPCs from an agent record during the match, one every spawnDelay while fewer than "
+                     "maxAlive of its own live, until it has made total",
+              .fields = {f::name().need(),
+                         f::vec3("position").need().in("m").about("where each NPC appears, on a walkable surface"),
+                         f::number("yaw", 180).range(-360, 360).in("degrees"),
+                         f::ref("agent", {"agent"})
+                             .need()
+                             .about("the agent every NPC copies; that record is not placed itself"),
+                         f::integer("total", 3).range(1, 100).about("how many it makes in all"),
+                         f::integer("maxAlive", 1).range(1, 20).about("at most this many of its NPCs live at once"),
+                         f::number("spawnDelay", 3).above(0).range(0, 600).in("s").about("between NPCs"),
+                         f::boolean("hunts", false).about("its NPCs hunt the player"),
+                         f::ref("waypointGroup", {"waypointGroup"})
+                             .about("its NPCs run to this route's firstWaypoint and stand watch there"),
+                         f::integer("firstWaypoint", 1).range(1, 1000).about("counted from 1"),
+                         f::boolean("countsForKill", true)
+                             .about("each NPC's death counts towards the mission's kills (total of them)")}},
       .geometry = nullptr,
       .check = checkSpawner,
       .build = buildSpawner,
       .kinds = game::levels::kMissionOnly,
   });
   registry.add({
-      .spec = {.type = "moveTrigger",
-               .doc = "while the player is inside the volume, its NPC is sent to moveTo (once a visit) and turns to "
-                      "face the player on arrival; the NPC no longer answers the use key",
-               .fields = {f::name().need(), f::vec3("centre").need().in("m"),
-                          f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
-                          f::ref("npc", {"agent"}).need().about("the agent it sends; before this record"),
-                          f::vec3("moveTo").need().in("m").about("where the NPC goes, on a walkable surface"),
-                          f::boolean("run", false).about("run there rather than walk")}},
+      .def = {.type = "moveTrigger",
+              .doc = "while the player is inside the volume, its NPC is sent to moveTo (once a visit) and turns to "
+                     "face the player on arrival; the NPC no longer answers the use key",
+              .fields = {f::name().need(), f::vec3("centre").need().in("m"),
+                         f::vec3("size").need().above(0).range(0, 1000).in("m").about("full extents"),
+                         f::ref("npc", {"agent"}).need().about("the agent it sends; before this record"),
+                         f::vec3("moveTo").need().in("m").about("where the NPC goes, on a walkable surface"),
+                         f::boolean("run", false).about("run there rather than walk")}},
       .geometry = nullptr,
       .check = checkMoveTrigger,
       .build = buildMoveTrigger,

@@ -29,9 +29,9 @@ constexpr const char* kWidthDoc = "across; walkers keep 0.9 m from open sides";
 constexpr glm::vec4 kPlatformColor{0.55f, 0.55f, 0.52f, 1.0f};
 constexpr glm::vec4 kStairColor{0.50f, 0.42f, 0.32f, 1.0f};
 
-std::vector<engine::data::FieldSpec> withLook(std::vector<engine::data::FieldSpec> fields, glm::vec4 color,
-                                              const char* material) {
-  for (engine::data::FieldSpec& look : game::levels::lookFields(color, material)) fields.push_back(std::move(look));
+std::vector<engine::data::FieldDef> withLook(std::vector<engine::data::FieldDef> fields, glm::vec4 color,
+                                             const char* material) {
+  for (engine::data::FieldDef& look : game::levels::lookFields(color, material)) fields.push_back(std::move(look));
   return fields;
 }
 
@@ -73,11 +73,11 @@ void checkOnFloor(const Record& r, const CheckContext& ctx, const char* field, c
 
 QV_LEVEL_RECORDS(structure_records) {
   registry.add({
-      .spec = {.type = "platform",
-               .doc = "a solid box whose top is walked on: an upper storey's floor, a balcony, a bridge, a raised deck",
-               .fields = withLook({f::name().need(), f::vec3("centre").need().in("m").about("the box's centre"),
-                                   f::vec3("size").need().above(0).in("m").about("full extents; the top is walked on")},
-                                  kPlatformColor, "floor")},
+      .def = {.type = "platform",
+              .doc = "a solid box whose top is walked on: an upper storey's floor, a balcony, a bridge, a raised deck",
+              .fields = withLook({f::name().need(), f::vec3("centre").need().in("m").about("the box's centre"),
+                                  f::vec3("size").need().above(0).in("m").about("full extents; the top is walked on")},
+                                 kPlatformColor, "floor")},
       .geometry =
           [](const Record& r, LevelSpace& space) {
             space.solids.push_back({r.vec3("centre"), r.vec3("size"), true});
@@ -94,20 +94,20 @@ QV_LEVEL_RECORDS(structure_records) {
           },
   });
   registry.add({
-      .spec = {.type = "stairs",
-               .doc = "a straight flight of solid steps rising from `start` in `direction`",
-               .fields =
-                   withLook({f::name().need(),
-                             f::vec3("start").need().in("m").about(
-                                 "the middle of the first step's front edge, on the surface the flight rises from"),
-                             f::choice("direction", {"+z", "-z", "+x", "-x"}, "+z").about("the way the flight climbs"),
-                             f::number("width", 3).range(kMinWidth, 20).in("m").about(kWidthDoc),
-                             f::integer("steps", 15).range(1, 80),
-                             // Walkers take a stretch that climbs more than 0.4 m within two of the bake's 0.3 m cells
-                             // for a wall; two steps of 0.2 m never do, whatever the run.
-                             f::number("rise", 0.2).above(0).range(0, 0.2).in("m").about("each step's height"),
-                             f::number("run", 0.35).range(0.2, 2).in("m").about("each step's depth")},
-                            kStairColor, "planks")},
+      .def = {.type = "stairs",
+              .doc = "a straight flight of solid steps rising from `start` in `direction`",
+              .fields =
+                  withLook({f::name().need(),
+                            f::vec3("start").need().in("m").about(
+                                "the middle of the first step's front edge, on the surface the flight rises from"),
+                            f::choice("direction", {"+z", "-z", "+x", "-x"}, "+z").about("the way the flight climbs"),
+                            f::number("width", 3).range(kMinWidth, 20).in("m").about(kWidthDoc),
+                            f::integer("steps", 15).range(1, 80),
+                            // Walkers take a stretch that climbs more than 0.4 m within two of the bake's 0.3 m cells
+                            // for a wall; two steps of 0.2 m never do, whatever the run.
+                            f::number("rise", 0.2).above(0).range(0, 0.2).in("m").about("each step's height"),
+                            f::number("run", 0.35).range(0.2, 2).in("m").about("each step's depth")},
+                           kStairColor, "planks")},
       .geometry =
           [](const Record& r, LevelSpace& space) {
             for (const SolidBox& b : stairSteps(r)) space.solids.push_back(b);
@@ -131,14 +131,14 @@ QV_LEVEL_RECORDS(structure_records) {
           },
   });
   registry.add({
-      .spec = {.type = "ramp",
-               .doc = "a sloped walkway from the middle of its low edge to the middle of its high edge",
-               .fields =
-                   withLook({f::name().need(), f::vec3("from").need().in("m").about("the middle of one end of its top"),
-                             f::vec3("to").need().in("m").about("the middle of the other end of its top"),
-                             f::number("width", 3).range(kMinWidth, 20).in("m").about(kWidthDoc),
-                             f::number("thickness", 0.3).range(0.05, 5).in("m").about("of the slab")},
-                            kPlatformColor, "metal")},
+      .def = {.type = "ramp",
+              .doc = "a sloped walkway from the middle of its low edge to the middle of its high edge",
+              .fields =
+                  withLook({f::name().need(), f::vec3("from").need().in("m").about("the middle of one end of its top"),
+                            f::vec3("to").need().in("m").about("the middle of the other end of its top"),
+                            f::number("width", 3).range(kMinWidth, 20).in("m").about(kWidthDoc),
+                            f::number("thickness", 0.3).range(0.05, 5).in("m").about("of the slab")},
+                           kPlatformColor, "metal")},
       .geometry = [](const Record& r, LevelSpace& space) { space.ramps.push_back(rampOf(r)); },
       .check =
           [](const Record& r, const CheckContext& ctx) {

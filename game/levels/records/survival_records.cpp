@@ -215,22 +215,22 @@ void buildSurvival(const Record& r, BuildContext& ctx) {
 
 QV_LEVEL_RECORDS(survival_records) {
   registry.add({
-      .spec = {.type = "survival",
-               .doc = "the survival arena: the vehicle the player rides, where and how the waves of enemies come",
-               .fields = {f::number("speed", 3).above(0).range(0, 30).in("m/s").about("the vehicle's speed"),
-                          f::vec3s("route").about("the vehicle's route on the floor: at least two points, driven in "
-                                                  "order and from the last back to the first"),
-                          f::vec3s("spawnPoints")
-                              .about("where enemies appear, on the floor: at least six; the "
-                                     "first six are used"),
-                          f::integers("waves").range(1, 1000).about(
-                              "enemies in each wave, in order: at least three; after the last, the last "
-                              "three repeat for ever"),
-                          f::ref("enemy", {"agent"})
-                              .need()
-                              .about("the agent every spawned enemy copies (it is not placed itself)")},
-               .minCount = 1,
-               .maxCount = 1},
+      .def = {.type = "survival",
+              .doc = "the survival arena: the vehicle the player rides, where and how the waves of enemies come",
+              .fields = {f::number("speed", 3).above(0).range(0, 30).in("m/s").about("the vehicle's speed"),
+                         f::vec3s("route").about("the vehicle's route on the floor: at least two points, driven in "
+                                                 "order and from the last back to the first"),
+                         f::vec3s("spawnPoints")
+                             .about("where enemies appear, on the floor: at least six; the "
+                                    "first six are used"),
+                         f::integers("waves").range(1, 1000).about(
+                             "enemies in each wave, in order: at least three; after the last, the last "
+                             "three repeat for ever"),
+                         f::ref("enemy", {"agent"})
+                             .need()
+                             .about("the agent every spawned enemy copies (it is not placed itself)")},
+              .minCount = 1,
+              .maxCount = 1},
       .geometry = nullptr,
       .check = checkSurvival,
       .build = buildSurvival,

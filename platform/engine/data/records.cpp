@@ -39,50 +39,50 @@ const char* fieldTypeName(FieldType type) {
 }
 
 namespace field {
-FieldSpec number(std::string name, double defaultValue) {
+FieldDef number(std::string name, double defaultValue) {
   return {.name = std::move(name), .type = FieldType::Number, .defaultValue = defaultValue};
 }
-FieldSpec integer(std::string name, int64_t defaultValue) {
+FieldDef integer(std::string name, int64_t defaultValue) {
   return {.name = std::move(name), .type = FieldType::Integer, .defaultValue = defaultValue};
 }
-FieldSpec boolean(std::string name, bool defaultValue) {
+FieldDef boolean(std::string name, bool defaultValue) {
   return {.name = std::move(name), .type = FieldType::Bool, .defaultValue = defaultValue};
 }
-FieldSpec text(std::string name, std::string defaultValue) {
+FieldDef text(std::string name, std::string defaultValue) {
   return {.name = std::move(name), .type = FieldType::Text, .defaultValue = std::move(defaultValue)};
 }
-FieldSpec choice(std::string name, std::vector<std::string> choices, std::string defaultValue) {
+FieldDef choice(std::string name, std::vector<std::string> choices, std::string defaultValue) {
   return {.name = std::move(name),
           .type = FieldType::Choice,
           .defaultValue = std::move(defaultValue),
           .choices = std::move(choices)};
 }
-FieldSpec vec2(std::string name, glm::vec2 defaultValue) {
+FieldDef vec2(std::string name, glm::vec2 defaultValue) {
   return {.name = std::move(name), .type = FieldType::Vec2, .defaultValue = defaultValue};
 }
-FieldSpec vec3(std::string name, glm::vec3 defaultValue) {
+FieldDef vec3(std::string name, glm::vec3 defaultValue) {
   return {.name = std::move(name), .type = FieldType::Vec3, .defaultValue = defaultValue};
 }
-FieldSpec color(std::string name, glm::vec4 defaultValue) {
+FieldDef color(std::string name, glm::vec4 defaultValue) {
   return {.name = std::move(name), .type = FieldType::Color, .defaultValue = defaultValue};
 }
-FieldSpec name(std::string name) {
+FieldDef name(std::string name) {
   return {.name = std::move(name), .type = FieldType::Name, .defaultValue = std::string()};
 }
-FieldSpec ref(std::string name, std::vector<std::string> refTypes) {
+FieldDef ref(std::string name, std::vector<std::string> refTypes) {
   return {
       .name = std::move(name), .type = FieldType::Ref, .defaultValue = std::string(), .refTypes = std::move(refTypes)};
 }
-FieldSpec integers(std::string name) {
+FieldDef integers(std::string name) {
   return {.name = std::move(name), .type = FieldType::Integers, .defaultValue = std::vector<int64_t>{}};
 }
-FieldSpec vec3s(std::string name) {
+FieldDef vec3s(std::string name) {
   return {.name = std::move(name), .type = FieldType::Vec3s, .defaultValue = std::vector<glm::vec3>{}};
 }
 }  // namespace field
 
-const FieldSpec* RecordSpec::field(std::string_view name) const {
-  for (const FieldSpec& f : fields)
+const FieldDef* RecordDef::field(std::string_view name) const {
+  for (const FieldDef& f : fields)
     if (f.name == name) return &f;
   return nullptr;
 }
@@ -108,7 +108,7 @@ std::string formatNumber(double v) {
   return s.str();
 }
 
-std::string rangeText(const FieldSpec& f) {
+std::string rangeText(const FieldDef& f) {
   std::string lo = f.min ? formatNumber(*f.min) : std::string();
   std::string hi = f.max ? formatNumber(*f.max) : std::string();
   if (f.min && f.max) return (f.minExclusive ? "above " + lo + " and at most " : lo + " to ") + hi;
@@ -116,28 +116,28 @@ std::string rangeText(const FieldSpec& f) {
   return "at most " + hi;
 }
 
-bool inRange(const FieldSpec& f, double v) {
+bool inRange(const FieldDef& f, double v) {
   if (!std::isfinite(v)) return false;
   if (f.min && (f.minExclusive ? !(v > *f.min) : !(v >= *f.min))) return false;
   if (f.max && !(v <= *f.max)) return false;
   return true;
 }
 
-std::optional<FieldValue> readField(const FieldSpec& f, const Node& n, Problems& problems);
+std::optional<FieldValue> readField(const FieldDef& f, const Node& n, Problems& problems);
 
 // A list field: every entry read as the element type, so each problem names its entry ("waves[2]").
 template <class T>
-std::optional<FieldValue> readList(const FieldSpec& f, FieldType element, const Node& n, Problems& problems) {
+std::optional<FieldValue> readList(const FieldDef& f, FieldType element, const Node& n, Problems& problems) {
   if (!n.isArray()) {
     problems.add(errorAt(n, std::string("expected a ") + fieldTypeName(f.type)));
     return std::nullopt;
   }
   if (n.size() > kMaxListLength) {
-    problems.add(errorAt(n, "has " + std::to_string(n.size()) + " entries; at most " +
-                                std::to_string(kMaxListLength) + " allowed"));
+    problems.add(errorAt(
+        n, "has " + std::to_string(n.size()) + " entries; at most " + std::to_string(kMaxListLength) + " allowed"));
     return std::nullopt;
   }
-  FieldSpec one = f;
+  FieldDef one = f;
   one.type = element;
   std::vector<T> out;
   out.reserve(n.size());
@@ -150,7 +150,7 @@ std::optional<FieldValue> readList(const FieldSpec& f, FieldType element, const 
 }
 
 // Reads one field's node into a value; an empty result means a problem was reported.
-std::optional<FieldValue> readField(const FieldSpec& f, const Node& n, Problems& problems) {
+std::optional<FieldValue> readField(const FieldDef& f, const Node& n, Problems& problems) {
   const auto wrong = [&](const std::string& what) {
     problems.add(errorAt(n, what));
     return std::nullopt;
@@ -235,29 +235,29 @@ std::optional<Record> readRecord(const Node& n, size_t index, const RecordSchema
     problems.add(errorAt(*typeNode, "expected text"));
     return std::nullopt;
   }
-  const RecordSpec* spec = schema.find(typeNode->asString());
-  if (spec == nullptr) {
+  const RecordDef* def = schema.find(typeNode->asString());
+  if (def == nullptr) {
     problems.add(errorAt(*typeNode, "unknown record type '" + typeNode->asString() + "'"));
     return std::nullopt;
   }
   Record r;
-  r.type = spec->type;
+  r.type = def->type;
   r.index = index;
   r.path = n.path();
   r.line = n.line();
   bool ok = true;
   for (const std::string& key : n.keys()) {
     if (key == "type") continue;
-    if (spec->field(key) == nullptr) {
-      problems.add(errorAt(*n.member(key), "unknown field of a " + spec->type + " record"));
+    if (def->field(key) == nullptr) {
+      problems.add(errorAt(*n.member(key), "unknown field of a " + def->type + " record"));
       ok = false;
     }
   }
-  for (const FieldSpec& f : spec->fields) {
+  for (const FieldDef& f : def->fields) {
     const std::optional<Node> v = n.member(f.name);
     if (!v) {
       if (f.required) {
-        problems.add(errorAt(n.source(), n.childPath(f.name), n.line(), "missing (a " + spec->type + " needs it)"));
+        problems.add(errorAt(n.source(), n.childPath(f.name), n.line(), "missing (a " + def->type + " needs it)"));
         ok = false;
       }
       r.values[f.name] = f.defaultValue;
@@ -321,14 +321,14 @@ const std::vector<glm::vec3>& Record::vec3s(std::string_view field) const {
   return v != nullptr ? *v : kEmpty;
 }
 
-bool RecordSchema::add(RecordSpec spec) {
-  if (find(spec.type) != nullptr) return false;
-  types_.push_back(std::move(spec));
+bool RecordSchema::add(RecordDef def) {
+  if (find(def.type) != nullptr) return false;
+  types_.push_back(std::move(def));
   return true;
 }
 
-const RecordSpec* RecordSchema::find(std::string_view type) const {
-  for (const RecordSpec& s : types_)
+const RecordDef* RecordSchema::find(std::string_view type) const {
+  for (const RecordDef& s : types_)
     if (s.type == type) return &s;
   return nullptr;
 }
@@ -345,7 +345,7 @@ std::vector<Record> readRecords(const Node& list, const RecordSchema& schema, Pr
   // Names are unique; references name a record of a type they accept.
   std::map<std::string, const Record*, std::less<>> named;
   for (const Record& r : out) {
-    for (const FieldSpec& f : schema.find(r.type)->fields) {
+    for (const FieldDef& f : schema.find(r.type)->fields) {
       if (f.type != FieldType::Name || !r.has(f.name)) continue;
       const std::string& n = r.text(f.name);
       if (const auto [it, fresh] = named.emplace(n, &r); !fresh)
@@ -354,7 +354,7 @@ std::vector<Record> readRecords(const Node& list, const RecordSchema& schema, Pr
     }
   }
   for (const Record& r : out) {
-    for (const FieldSpec& f : schema.find(r.type)->fields) {
+    for (const FieldDef& f : schema.find(r.type)->fields) {
       if (f.type != FieldType::Ref || !r.has(f.name)) continue;
       const std::string& target = r.text(f.name);
       const auto it = named.find(target);
@@ -368,7 +368,7 @@ std::vector<Record> readRecords(const Node& list, const RecordSchema& schema, Pr
       }
     }
   }
-  for (const RecordSpec& s : schema.types()) {
+  for (const RecordDef& s : schema.types()) {
     const auto count =
         static_cast<int>(std::count_if(out.begin(), out.end(), [&](const Record& r) { return r.type == s.type; }));
     if (count < s.minCount)

@@ -22,16 +22,16 @@
 namespace engine::data {
 
 enum class FieldType {
-  Number,   // a number
-  Integer,  // a whole number (32-bit)
-  Bool,     // true or false
-  Text,     // a string
-  Choice,   // one of a fixed list of strings
-  Vec2,     // [x, z] or [x, y]: two numbers
-  Vec3,     // [x, y, z]
-  Color,    // [r, g, b] or [r, g, b, a], each 0..1
-  Name,     // a string naming this record; unique among the file's records
-  Ref,      // a string naming another record of the file (of one of `refTypes`)
+  Number,    // a number
+  Integer,   // a whole number (32-bit)
+  Bool,      // true or false
+  Text,      // a string
+  Choice,    // one of a fixed list of strings
+  Vec2,      // [x, z] or [x, y]: two numbers
+  Vec3,      // [x, y, z]
+  Color,     // [r, g, b] or [r, g, b, a], each 0..1
+  Name,      // a string naming this record; unique among the file's records
+  Ref,       // a string naming another record of the file (of one of `refTypes`)
   Integers,  // a list of whole numbers (32-bit): [3, 5, 8]
   Vec3s,     // a list of [x, y, z]: [[0, 0, 1], [4, 0, 1]]
 };
@@ -45,7 +45,7 @@ using FieldValue = std::variant<std::monostate, double, int64_t, bool, std::stri
                                 std::vector<int64_t>, std::vector<glm::vec3>>;
 
 // One field of a record type. Build with the helpers below: `Field::number("hitPoints", 100).above(0)`.
-struct FieldSpec {
+struct FieldDef {
   std::string name;
   FieldType type = FieldType::Number;
   bool required = false;
@@ -57,58 +57,58 @@ struct FieldSpec {
   std::string unit;                   // for documentation: "m", "degrees", "s", ...
   std::string doc;                    // one line for documentation
 
-  FieldSpec&& need() && {
+  FieldDef&& need() && {
     required = true;
     return std::move(*this);
   }
-  FieldSpec&& range(double lo, double hi) && {
+  FieldDef&& range(double lo, double hi) && {
     min = lo;
     max = hi;
     return std::move(*this);
   }
-  FieldSpec&& atLeast(double lo) && {
+  FieldDef&& atLeast(double lo) && {
     min = lo;
     return std::move(*this);
   }
-  FieldSpec&& above(double lo) && {
+  FieldDef&& above(double lo) && {
     min = lo;
     minExclusive = true;
     return std::move(*this);
   }
-  FieldSpec&& in(std::string u) && {
+  FieldDef&& in(std::string u) && {
     unit = std::move(u);
     return std::move(*this);
   }
-  FieldSpec&& about(std::string d) && {
+  FieldDef&& about(std::string d) && {
     doc = std::move(d);
     return std::move(*this);
   }
 };
 
 namespace field {
-FieldSpec number(std::string name, double defaultValue = 0.0);
-FieldSpec integer(std::string name, int64_t defaultValue = 0);
-FieldSpec boolean(std::string name, bool defaultValue = false);
-FieldSpec text(std::string name, std::string defaultValue = {});
-FieldSpec choice(std::string name, std::vector<std::string> choices, std::string defaultValue);
-FieldSpec vec2(std::string name, glm::vec2 defaultValue = glm::vec2(0.0f));
-FieldSpec vec3(std::string name, glm::vec3 defaultValue = glm::vec3(0.0f));
-FieldSpec color(std::string name, glm::vec4 defaultValue = glm::vec4(1.0f));
-FieldSpec name(std::string name = "name");
-FieldSpec ref(std::string name, std::vector<std::string> refTypes);
+FieldDef number(std::string name, double defaultValue = 0.0);
+FieldDef integer(std::string name, int64_t defaultValue = 0);
+FieldDef boolean(std::string name, bool defaultValue = false);
+FieldDef text(std::string name, std::string defaultValue = {});
+FieldDef choice(std::string name, std::vector<std::string> choices, std::string defaultValue);
+FieldDef vec2(std::string name, glm::vec2 defaultValue = glm::vec2(0.0f));
+FieldDef vec3(std::string name, glm::vec3 defaultValue = glm::vec3(0.0f));
+FieldDef color(std::string name, glm::vec4 defaultValue = glm::vec4(1.0f));
+FieldDef name(std::string name = "name");
+FieldDef ref(std::string name, std::vector<std::string> refTypes);
 // Lists; absent, they are empty. How many entries a list needs is a rule of the record type's check.
-FieldSpec integers(std::string name);
-FieldSpec vec3s(std::string name);
+FieldDef integers(std::string name);
+FieldDef vec3s(std::string name);
 }  // namespace field
 
-struct RecordSpec {
+struct RecordDef {
   std::string type;  // the "type" text of its records
   std::string doc;   // what a record of this type is, for documentation
-  std::vector<FieldSpec> fields;
+  std::vector<FieldDef> fields;
   int minCount = 0;   // records of this type a file must have
   int maxCount = -1;  // at most; -1: no limit
 
-  const FieldSpec* field(std::string_view name) const;
+  const FieldDef* field(std::string_view name) const;
 };
 
 // One record as read: its type, where it is, and every declared field (given or defaulted).
@@ -150,12 +150,12 @@ struct Problems {
 class RecordSchema {
  public:
   // Adds a record type; a type name given twice keeps the first and reports false.
-  bool add(RecordSpec spec);
-  const RecordSpec* find(std::string_view type) const;
-  const std::vector<RecordSpec>& types() const { return types_; }
+  bool add(RecordDef def);
+  const RecordDef* find(std::string_view type) const;
+  const std::vector<RecordDef>& types() const { return types_; }
 
  private:
-  std::vector<RecordSpec> types_;
+  std::vector<RecordDef> types_;
 };
 
 // Reads `list` (an array of records) against `schema`. Every problem goes into `problems`; records with a
