@@ -87,6 +87,9 @@ void KitPlayer::applyDamage(const DamageInfo& hit) {
 
 void KitPlayer::applyDamage(float amount, engine::GameObject* attacker, bool explosion) {
   if (invulnerable || !(amount > 0.0f)) return;
+  // A revive writes the hit points directly; a hit that comes before the next update is already a new death (else
+  // the player would lie dead with no death routine and no end panel).
+  if (dead && hitPoints >= 1.0f) dead = false;
   if (hitPoints < 1.0f) {
     hitPoints = 0.0f;
     return;

@@ -89,6 +89,14 @@ TEST_F(PlayerTest, DeathRoutineRunsOnceCallingMissionThenSurvivalAndAgainAfterAR
   player->applyDamage(100.0f);
   EXPECT_EQ(player->deathCount, 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"mission", "survival", "mission", "survival"}));
+
+  // A killing hit in the same frame as the revive, before the player's update, is a death too.
+  player->hitPoints = 100.0f;
+  player->applyDamage(150.0f);
+  EXPECT_TRUE(player->dead);
+  frames(2);
+  EXPECT_EQ(player->deathCount, 3);
+  EXPECT_EQ(calls.size(), 6u);
 }
 
 TEST_F(PlayerTest, DeathHooksAreEachCalledOnlyIfPresent) {
