@@ -87,6 +87,14 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
   ++framePool.counts[c];
 }
 
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) const noexcept {
+  auto& p = h.promise();
+  if (!p.caller) return std::noop_coroutine();
+  p.record->current = p.caller;  // the caller's co_await destroys this frame when it resumes
+  return p.caller;
+}
+
 void Routine::promise_type::unhandled_exception() {
   std::string what = "unknown exception";
   try {
@@ -138,9 +146,15 @@ bool WaitRoutineAwaiter::await_suspend(Routine::Handle h) const {
   return true;
 }
 
-bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
+std::coroutine_handle<> NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
-  return p.runner->startNested(*p.record, std::move(child));
+  const Routine::Handle c = child.handle();
+  auto& cp = c.promise();
+  cp.record = p.record;
+  cp.runner = p.runner;
+  cp.caller = h;
+  p.record->current = c;
+  return c;  // runs now, up to its first wait or its end
 }
 
 }  // namespace detail
@@ -171,16 +185,6 @@ const detail::RoutineRecord* RoutineRunner::live(uint32_t index, uint32_t genera
   return r.generation == generation ? &r : nullptr;
 }
 
-bool RoutineRunner::startNested(detail::RoutineRecord& parent, Routine child) {
-  nestedName_.assign(parent.name);
-  nestedName_ += "/nested";
-  // `parent` may move only if a chunk were added; records live in chunks that never move.
-  RoutineHandle started = start(*parent.owner, std::move(child), nestedName_);
-  if (!started.running()) return false;
-  waitRoutine(parent, started.index());
-  return true;
-}
-
 RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::string_view name) {
   Routine::Handle h = routine.release();
   if (!h) {
@@ -198,6 +202,7 @@ RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::strin
   auto& r = records_[index];
   r.index = index;
   r.handle = h;
+  r.current = h;
   r.runner = this;
   r.owner = &owner;
   r.name.assign(name);  // a reused record keeps its string's room
@@ -225,7 +230,7 @@ void RoutineRunner::resume(uint32_t index) {
   r.state = RoutineState::Running;
   r.wait = detail::WaitKind::None;
   ++depth_;
-  r.handle.resume();
+  r.current.resume();
   --depth_;
   // The record may have been reused only after release(), which never happens while running.
   if (r.handle.done() || r.stopRequested) {
@@ -242,9 +247,10 @@ void RoutineRunner::finish(uint32_t index) {
   r.state = RoutineState::Finished;
   ++r.waitTicket;  // invalidates any queued wake-up
   if (r.handle) {
-    r.handle.destroy();
+    r.handle.destroy();  // and with it any nested routine it was waiting for
     r.handle = {};
   }
+  r.current = {};
   for (uint32_t w : r.waiters) ready_.push_back(w);
   r.waiters.clear();
   --active_;

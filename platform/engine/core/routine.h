@@ -34,9 +34,17 @@ class Routine {
   struct promise_type {
     detail::RoutineRecord* record = nullptr;
     RoutineRunner* runner = nullptr;
+    // A nested routine runs on its caller's record and hands control straight back to the caller when it
+    // ends, so waiting for it costs no wake-up of its own.
+    std::coroutine_handle<promise_type> caller{};
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) const noexcept;
+      void await_resume() const noexcept {}
+    };
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
     // Frames come from per-size free lists: a routine that starts a short child every frame would
@@ -55,6 +63,7 @@ class Routine {
   ~Routine();
 
   bool valid() const { return static_cast<bool>(handle_); }
+  Handle handle() const { return handle_; }
   Handle release() {
     Handle h = handle_;
     handle_ = {};
@@ -144,11 +153,12 @@ struct WaitRoutineAwaiter {
   void await_resume() const noexcept {}
 };
 
-// Starts a nested routine under the same owner and waits for it to end.
+// Runs a nested routine as part of the awaiting one (same record, same name, stopped with it) and resumes
+// the caller as soon as it ends.
 struct NestedRoutineAwaiter {
   Routine child;
-  bool await_ready() const noexcept { return false; }
-  bool await_suspend(Routine::Handle h);
+  bool await_ready() const noexcept { return !child.valid(); }
+  std::coroutine_handle<> await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 

@@ -18,7 +18,8 @@ namespace detail {
 enum class WaitKind { None, Frame, Seconds, Routine };
 
 struct RoutineRecord {
-  Routine::Handle handle{};
+  Routine::Handle handle{};   // the started routine; owns the frames of the routines nested in it
+  Routine::Handle current{};  // the innermost nested routine running on this record (handle when none)
   RoutineRunner* runner = nullptr;
   Component* owner = nullptr;
   std::string name;
@@ -65,8 +66,6 @@ class RoutineRunner {
 
   // Takes the routine and runs it at once up to its first wait.
   RoutineHandle start(Component& owner, Routine routine, std::string_view name);
-  // A nested routine of `parent`, named after it, waited for by it; false when it ended at once.
-  bool startNested(detail::RoutineRecord& parent, Routine child);
   void stop(uint32_t index, uint32_t generation);
   void stopByName(Component& owner, std::string_view name);
   void stopAll(Component& owner);
@@ -127,7 +126,6 @@ class RoutineRunner {
   // One batch per level of drainReady (it re-enters through resume); kept, so draining allocates nothing.
   std::vector<std::unique_ptr<std::vector<uint32_t>>> drainBatches_;
   size_t drainDepth_ = 0;
-  std::string nestedName_;  // scratch for the names of nested routines
   uint64_t nextTicket_ = 1;
   uint64_t frame_ = 0;
   double time_ = 0.0;

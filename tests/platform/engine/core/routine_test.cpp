@@ -33,6 +33,19 @@ class Waiter : public engine::Component {
     marks.push_back(world().time().timeAsDouble());
     finished = true;
   }
+  engine::Routine Quick() {
+    marks.push_back(world().time().timeAsDouble());
+    co_return;
+  }
+  engine::Routine Middle() {
+    co_await Quick();
+    co_await Inner();
+  }
+  engine::Routine Deep() {
+    co_await Middle();
+    co_await Quick();
+    finished = true;
+  }
   engine::Routine Frames(int n) {
     for (int i = 0; i < n; ++i) {
       marks.push_back(static_cast<double>(world().time().frameCount()));
@@ -90,6 +103,43 @@ TEST(Routines, NestedRoutineAndFrameWaits) {
   world.runFrames(3);
   EXPECT_EQ(f.marks, (std::vector<double>{frame0, frame0 + 1, frame0 + 2}));
   EXPECT_TRUE(f.finished);
+}
+
+TEST(Routines, NestedRoutinesRunAsPartOfTheirCallerAndEndWithIt) {
+  engine::World world({40});
+  auto& w = world.createObject("a").addComponent<Waiter>();
+  world.step();
+  const double t0 = world.time().timeAsDouble();
+  // Two levels of nesting; a nested routine without a wait goes on in the same step.
+  const engine::RoutineHandle deep = w.startRoutine(w.Deep(), "Deep");
+  EXPECT_EQ(w.marks, (std::vector<double>{t0}));
+  EXPECT_TRUE(deep.running());
+  EXPECT_EQ(world.routines().activeCount(), 1u);  // the nested ones run on their caller's record
+  world.runSeconds(1.1);
+  ASSERT_EQ(w.marks.size(), 3u);
+  EXPECT_NEAR(w.marks[1] - t0, 1.0, 1e-6);
+  EXPECT_EQ(w.marks[2], w.marks[1]);  // the caller resumed in the frame its nested routine ended
+  EXPECT_TRUE(w.finished);
+  EXPECT_TRUE(deep.finished());
+
+  // Stopping the caller, by name or by deactivating its object, also ends what it is waiting for.
+  for (const bool byName : {true, false}) {
+    w.marks.clear();
+    w.finished = false;
+    const engine::RoutineHandle h = w.startRoutine(w.Deep(), "Deep");
+    world.runSeconds(0.5);
+    if (byName) {
+      w.stopRoutine("Deep");
+    } else {
+      w.gameObject().setActive(false);
+      w.gameObject().setActive(true);
+    }
+    EXPECT_TRUE(h.finished());
+    world.runSeconds(2.0);
+    EXPECT_EQ(w.marks.size(), 1u) << (byName ? "stopped by name" : "deactivated");
+    EXPECT_FALSE(w.finished);
+    EXPECT_EQ(world.routines().activeCount(), 0u);
+  }
 }
 
 TEST(Routines, GameFrameWaitsHoldWhileTimeIsFrozen) {
