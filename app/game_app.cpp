@@ -142,6 +142,7 @@ void assembleWorld(engine::World& world, bool headless, bool loopbackAudio) {
   engine::StandardSystemsDef systems;
   systems.headless = headless;
   systems.loopbackAudio = loopbackAudio;
+  systems.silentAudio = headless;  // nobody hears a headless run; a recording (loopbackAudio) still mixes
   // Layouts are written for 1280 x 720; the canvas grows to fit any window, never shrinks below that.
   systems.uiDef.scaleMode = engine::UiScaleMode::Expand;
   engine::addStandardSystems(world, systems);

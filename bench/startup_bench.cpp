@@ -6,9 +6,9 @@
 //   Both with the data folder's cache filled by the first run (as every run after a player's first).
 // - BM_StartToFirstMissionFrameColdCache: the same mission start with an empty cache each time (a first run:
 //   the navigation mesh is baked).
-// - BM_BotPlaysMission0: `--bot --mode mission --level 0 --seconds 15`: the bot wins mission 0 (in about 14 s of
-//   game time; checked in the last run's report) and the run ends at 15 s. `game_s_per_wall_s` counts the
-//   start in.
+// - BM_BotPlaysMission0: `--bot --mode mission --level 0`: the bot wins mission 0 (checked in the last run's
+//   report) and the run ends once its end panel has settled; the game time is the report's. `game_s_per_wall_s`
+//   counts the start in.
 //
 // Targets (one core of the development machine): each start <= 20 ms; the bot's playthrough >= 500 game
 // seconds per wall second, start included (`game_s_per_cpu_s` gives the same by processor time). `cpu_ms` is the
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,11 +113,18 @@ void BM_StartToFirstMissionFrameColdCache(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstMissionFrameColdCache)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The report's game time at the end ("time" at its top level); 0 when missing.
+double reportGameSeconds(const std::string& text) {
+  const std::string key = "\n  \"time\": ";
+  const size_t at = text.find(key);
+  return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
 void BM_BotPlaysMission0(benchmark::State& state) {
-  constexpr double kGameSeconds = 15.0;
   DataFolder data("bot");
   const fs::path report = data.path / "report.json";
-  // A fresh store each time (the bot's match starts from no cash); the cache stays, as for any later run.
+  // A fresh store each time (the bot's match starts from no cash); the cache stays, as for any later run. The
+  // run ends once the bot's end panel has settled, well before the time limit.
   const std::vector<std::string> args = {"play",
                                          "--headless",
                                          "--bot",
@@ -125,7 +133,7 @@ void BM_BotPlaysMission0(benchmark::State& state) {
                                          "--level",
                                          "0",
                                          "--seconds",
-                                         "15",
+                                         "60",
                                          "--seed",
                                          "1",
                                          "--data-dir",
@@ -141,10 +149,12 @@ void BM_BotPlaysMission0(benchmark::State& state) {
   std::ifstream in(report);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (text.find("\"bot: completed\"") == std::string::npos) state.SkipWithError("the bot did not win mission 0");
+  const double gameSeconds = reportGameSeconds(text);  // every run is the same seeded match
+  state.counters["game_s"] = gameSeconds;
   state.counters["game_s_per_wall_s"] =
-      benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   // By processor time too: on a shared machine the wall time includes waiting for the core.
-  state.counters["game_s_per_cpu_s"] = kGameSeconds * 1000.0 / std::max(1e-9, state.counters["cpu_ms"].value);
+  state.counters["game_s_per_cpu_s"] = gameSeconds * 1000.0 / std::max(1e-9, state.counters["cpu_ms"].value);
 }
 BENCHMARK(BM_BotPlaysMission0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -25,6 +25,7 @@ const MethodTable& Component::staticMethods() {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_ != nullptr) world().structureChanged();
   if (!awoken_ || dead_) return;
   if (enabled && owner_->activeInHierarchy() && !enableCalled_) {
     world().enableComponent(*this);

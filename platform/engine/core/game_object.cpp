@@ -36,6 +36,7 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  world().structureChanged();
   if (now) {
     world().objectActivated(*this);
   } else {
@@ -66,6 +67,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = this;
   components_.push_back(std::move(c));
+  world().structureChanged();
   if (!activeInHierarchy_) return;
   if (world().building()) {
     world().queueAwake(*this);

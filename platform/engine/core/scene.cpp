@@ -15,6 +15,7 @@ Scene::~Scene() = default;
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  world_->structureChanged();
   GameObject& go = *objects_.back();
   if (parent != nullptr) go.transform().setParent(&parent->transform(), false);
   return go;
@@ -43,6 +44,7 @@ std::unique_ptr<GameObject> Scene::take(GameObject& go) {
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<GameObject> out = std::move(*it);
   objects_.erase(it);
+  world_->structureChanged();
   return out;
 }
 
@@ -50,6 +52,7 @@ void Scene::adopt(std::unique_ptr<GameObject> go) {
   if (!go) return;
   go->scene_ = this;
   objects_.push_back(std::move(go));
+  world_->structureChanged();
 }
 
 }  // namespace engine

@@ -107,6 +107,7 @@ void SceneManager::replace(int buildIndex) {
   }
   const SceneDef& def = defs_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(w, def.name, buildIndex);
+  w.structureChanged();
   w.beginBuild();
   def.build(*active_);
   if (!active_->errors().empty()) {
@@ -126,7 +127,14 @@ void SceneManager::replace(int buildIndex) {
 
 World* World::current() { return currentWorld(); }
 
-World::World(WorldDef def) : scenes_(*this), def_(def) {
+namespace {
+uint64_t nextWorldSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+World::World(WorldDef def) : scenes_(*this), def_(def), serial_(nextWorldSerial()) {
   time_.setTargetFrameRate(def.targetFrameRate);
   scenes_.persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
   previous_ = currentWorld();
@@ -218,12 +226,14 @@ void World::destroy(GameObject& go, float delaySeconds) {
   std::vector<GameObject*> subtree;
   go.collectSubtree(subtree);
   for (GameObject* o : subtree) o->destroyPending_ = true;
+  structureChanged();
   destroyQueue_.emplace_back(go);
 }
 
 void World::destroy(Component& c) {
   if (c.destroyPending_) return;
   c.destroyPending_ = true;
+  structureChanged();
   componentDestroyQueue_.emplace_back(c);
 }
 
@@ -411,6 +421,7 @@ void World::teardownComponent(Component& c) {
 
 void World::teardownObject(GameObject& go) {
   go.destroyPending_ = true;
+  structureChanged();
   for (size_t i = 0; i < go.components_.size(); ++i) teardownComponent(*go.components_[i]);
   const std::vector<Transform*> children = go.transform().children();
   for (Transform* child : children) teardownObject(child->gameObject());
@@ -439,6 +450,7 @@ void World::flushDestroys() {
       compactLive();
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      structureChanged();
     }
     std::vector<Ref<GameObject>> objs;
     objs.swap(destroyQueue_);
@@ -482,6 +494,7 @@ void World::unloadScene(Scene& scene) {
   }
   compactLive();
   scene.objects_.clear();
+  structureChanged();
 }
 
 }  // namespace engine

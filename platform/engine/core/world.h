@@ -133,27 +133,19 @@ class World {
   // First active and enabled component of type T in the loaded scenes, in creation order.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    forEachObject([&](GameObject& go) {
-      if (found != nullptr || (!includeInactive && !go.activeInHierarchy())) return;
-      for (const auto& c : go.components())
-        if (auto* t = GameObject::as<T>(c.get()); t != nullptr && (includeInactive || c->enabled())) {
-          found = t;
-          return;
-        }
-    });
-    return found;
+    const std::vector<T*>& all = typeQuery<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
   }
+  // Every active and enabled component of type T in the loaded scenes, in scene and object order.
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> out;
-    forEachObject([&](GameObject& go) {
-      if (!includeInactive && !go.activeInHierarchy()) return;
-      for (const auto& c : go.components())
-        if (auto* t = GameObject::as<T>(c.get()); t != nullptr && (includeInactive || c->enabled())) out.push_back(t);
-    });
-    return out;
+    return typeQuery<T>(includeInactive);
   }
+  // Moves on whenever what the type queries above see may have changed: an object or component made,
+  // destroyed or moved between scenes, an object (de)activated, a component enabled or disabled, a scene
+  // loaded or unloaded. Their answers are kept until it moves.
+  uint64_t structureRevision() const { return structureRevision_; }
+  void structureChanged() { ++structureRevision_; }
   template <class F>
   void forEachObject(F&& f) const {
     for (Scene* s : loadedScenes())
@@ -230,6 +222,32 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   World* previous_ = nullptr;
   bool inFrame_ = false;  // inside step(): scenes may not be torn down synchronously
+  uint64_t serial_;       // unique in the process, so a kept answer never passes to a later world
+  uint64_t structureRevision_ = 1;
+
+  // The answer of a type query, kept per class and per world until the structure changes. A scan of every
+  // object for each query cost more than the rest of a headless frame where several were asked for each frame.
+  template <class T>
+  const std::vector<T*>& typeQuery(bool includeInactive) const {
+    struct Kept {
+      uint64_t world = 0;
+      uint64_t revision = 0;
+      std::vector<T*> items;
+    };
+    static Kept kept[2];  // main thread only, like every component call
+    Kept& k = kept[includeInactive ? 1 : 0];
+    if (k.world == serial_ && k.revision == structureRevision_) return k.items;
+    k.world = serial_;
+    k.revision = structureRevision_;
+    k.items.clear();
+    forEachObject([&](GameObject& go) {
+      if (!includeInactive && !go.activeInHierarchy()) return;
+      for (const auto& c : go.components())
+        if (auto* t = GameObject::as<T>(c.get()); t != nullptr && (includeInactive || c->enabled()))
+          k.items.push_back(t);
+    });
+    return k.items;
+  }
 };
 
 // The usual singleton accessor: the cached reference, or (when it is empty or its target died) the

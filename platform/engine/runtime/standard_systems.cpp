@@ -47,6 +47,7 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
     // only when a recording renders it. OpenAL's null output mixed on a thread of its own, in real time, for
     // nothing: a fifth of the processor time of a headless match.
     if (def.loopbackAudio || def.headless) audioDef.output = audio::OutputRequest::Loopback;
+    if (def.silentAudio && !def.loopbackAudio) audioDef.output = audio::OutputRequest::Silent;
     world.addSystem<AudioSystem>(audioDef);
   }
   if (def.ui && world.system<UiSystem>() == nullptr) world.addSystem<UiSystem>(world, def.uiDef);

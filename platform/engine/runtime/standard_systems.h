@@ -16,6 +16,9 @@ struct StandardSystemsDef {
   bool ui = true;
   UiDef uiDef;                 // how the UI scales to the window
   bool loopbackAudio = false;  // audio mixes on a loopback device, rendered only on request (recordings)
+  // No output at all (voices still keep time): a run that nobody hears and nothing records need not start
+  // OpenAL, whose context alone costs a few milliseconds of a headless start. loopbackAudio wins.
+  bool silentAudio = false;
 };
 
 void addStandardSystems(World& world, const StandardSystemsDef& def = {});
