@@ -359,8 +359,7 @@ RunResult run(const RunOptions& o) {
       for (const engine::SettingEntry& e : engine::Settings::current().list())
         if (e.key == engine::setting::kGraphicsQuality && e.source == engine::SettingSource::Default)
           if (const std::string chosen = game::storedQuality(); !chosen.empty()) quality = chosen;
-      def.shadowMapSize = quality == "low" ? 0 : (quality == "high" ? 2048 : 1024);
-      def.antiAliasing = quality != "low";
+      desktop::applyQuality(def, quality);
       // Only a capture may fall back to the off-screen surface: a game nobody can see would run forever.
       def.allowOffscreen = !o.screenshotPath.empty();
       desktop::RunResult r = desktop::runWindowed(world, def);

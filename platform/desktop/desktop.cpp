@@ -195,6 +195,8 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   look.shadowMapSize = def.shadowMapSize;
   look.antiAliasing = def.antiAliasing;
   look.msaaSamples = def.msaaSamples;
+  look.shadowEvery = def.shadowEvery;
+  look.filteredAntiAliasing = def.filteredAntiAliasing;
   s.renderer = std::make_unique<SceneRenderer>(look);
   std::string error;
   if (!s.renderer->init(error)) {
@@ -316,6 +318,25 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   }
   pointer.release();
   return result;
+}
+
+void applyQuality(DesktopDef& def, std::string_view quality) {
+  if (quality == "low") {
+    def.shadowMapSize = 0;
+    def.antiAliasing = false;
+  } else if (quality == "high") {
+    def.shadowMapSize = 2048;
+    def.shadowEvery = 1;
+    def.antiAliasing = true;
+    def.filteredAntiAliasing = true;
+  } else {
+    // Under llvmpipe the filtered FXAA taps cost about as much as the rest of the post pass, and a
+    // shadow map redrawn every other frame lags moving casters by one 40 fps frame, which no one sees.
+    def.shadowMapSize = 1024;
+    def.shadowEvery = 2;
+    def.antiAliasing = true;
+    def.filteredAntiAliasing = false;
+  }
 }
 
 }  // namespace desktop

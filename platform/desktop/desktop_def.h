@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/base/frame_stats.h"
@@ -50,11 +51,19 @@ struct DesktopDef {
   // else Dear ImGui's built-in bitmap font.
   std::string fontPath;
 
-  // The look's costs: shadow-map texels per side (0: no shadows) and FXAA over the scene.
+  // The look's costs: shadow-map texels per side (0: no shadows) and how often it is redrawn (every
+  // Nth frame; in between the last one is reused), FXAA over the scene (with filtered taps along the
+  // edge, or cheaper whole-texel ones).
   int shadowMapSize = 2048;
+  int shadowEvery = 1;
   bool antiAliasing = true;
+  bool filteredAntiAliasing = true;
   int msaaSamples = 0;  // > 1: multisampling instead of FXAA
 };
+
+// The look for a graphics quality: "low" (no shadows, no anti-aliasing), "medium" (what a software
+// renderer on two cores draws inside the frame) or "high"; anything else is medium.
+void applyQuality(DesktopDef& def, std::string_view quality);
 
 struct RunResult {
   engine::Status status;                 // failure when no window or GL context could be made

@@ -12,7 +12,9 @@
 
 #include "platform/art/textures.h"
 #include "platform/desktop/gl.h"
+#include "platform/desktop/scene_shaders.h"
 #include "platform/desktop/texture_cache.h"
+#include "platform/engine/base/log.h"
 #include "platform/engine/render/debug_draw.h"
 #include "platform/engine/ui/draw_list.h"
 
@@ -24,235 +26,6 @@ constexpr int kVertexFloats = 13;  // position 3, normal 3, uv 2, colour 4, bone
 // Static renderers are merged per texture within square cells of this size (m), so a batch can
 // still be culled when the camera looks away from it.
 constexpr float kBatchCell = 24.0f;
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aBone;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uViewProj;
-uniform mat4 uBones[24];
-uniform int uSkinned;
-uniform mat4 uLightViewProj;
-uniform float uTexScale;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadow;
-void main() {
-  mat4 m = uModel;
-  mat3 nm = uNormalMat;
-  if (uSkinned != 0) {
-    m = uBones[int(aBone + 0.5)];
-    nm = mat3(m);
-  }
-  vec4 wp = m * vec4(aPos, 1.0);
-  vec3 n = normalize(nm * aNormal);
-  vWorld = wp.xyz;
-  vNormal = n;
-  vColor = aColor;
-  if (uTexScale > 0.0) {
-    // Projected from the world along the face's main axis: texels keep their size on any wall.
-    vec3 an = abs(n);
-    vec2 w = (an.y >= an.x && an.y >= an.z) ? wp.xz : (an.x >= an.z ? vec2(wp.z, -wp.y) : vec2(wp.x, -wp.y));
-    vUv = w / uTexScale;
-  } else {
-    vUv = aUv;
-  }
-  // Offset along the normal so lit faces do not shadow themselves.
-  vShadow = uLightViewProj * vec4(wp.xyz + n * 0.05, 1.0);
-  gl_Position = uViewProj * wp;
-}
-)";
-
-// A face turned to the light shows ambient + (1 - ambient) * light of its colour, so a white light
-// of intensity 1 shows the colour itself; a shadow takes `strength` of the direct share away.
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform int uTextured;
-uniform sampler2D uTex;
-uniform int uUnlit;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
-uniform vec3 uEye;
-uniform float uFogDensity;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-  vec4 base = uColor * vColor;
-  if (uTextured != 0) base *= texture(uTex, vUv);
-  if (uUnlit != 0) {
-    fragColor = base;
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  float d = max(dot(n, -uLightDir), 0.0);
-  float vis = 1.0;
-  if (uShadows != 0 && d > 0.0) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-      // One filtered compare: the sampler blends the four nearest texels' results.
-      vis = texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
-      // Fade out towards the edge of the shadowed area instead of ending on a line.
-      vec2 e = min(p.xy, 1.0 - p.xy);
-      vis = mix(1.0, vis, clamp(min(e.x, e.y) * 12.0, 0.0, 1.0));
-    }
-  }
-  float direct = d * (1.0 - uShadowStrength * (1.0 - vis));
-  vec3 lit = min(base.rgb * (uAmbient + (1.0 - uAmbient) * direct * uLightColor), vec3(1.0));
-  if (uFogDensity > 0.0) {
-    float f = uFogDensity * length(vWorld - uEye);
-    lit = mix(uFogColor, lit, exp(-f * f));
-  }
-  fragColor = vec4(lit, base.a);
-}
-)";
-
-const char* kShadowVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 4) in float aBone;
-uniform mat4 uModel;
-uniform mat4 uBones[24];
-uniform int uSkinned;
-uniform mat4 uLightViewProj;
-void main() {
-  mat4 m = uSkinned != 0 ? uBones[int(aBone + 0.5)] : uModel;
-  gl_Position = uLightViewProj * (m * vec4(aPos, 1.0));
-}
-)";
-
-const char* kShadowFs = R"(#version 330 core
-void main() {}
-)";
-
-// One triangle over the whole screen at the far plane; the view ray of each pixel picks the colour.
-const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform float uSunSize;
-out vec4 fragColor;
-void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(w.xyz / w.w - uEye);
-  float h = dir.y;
-  vec3 c = h > 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, clamp(-h * 5.0, 0.0, 1.0));
-  float s = max(dot(dir, uSunDir), 0.0);
-  c += vec3(1.0, 0.9, 0.7) * (0.25 * pow(s, 48.0) + smoothstep(uSunSize - 0.0004, uSunSize, s));
-  fragColor = vec4(min(c, vec3(1.0)), 1.0);
-}
-)";
-
-const char* kPostVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// Fast approximate anti-aliasing: finds the local edge direction from the luma of the four
-// diagonal neighbours and blends along it; flat areas pass through untouched.
-const char* kFxaaFs = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform vec2 uTexel;
-out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-  // The five taps fall on texel centres: unfiltered fetches, which cost a software rasteriser far less.
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  ivec2 hi2 = textureSize(uScene, 0) - 1;
-  vec3 m = texelFetch(uScene, p, 0).rgb;
-  vec3 nw = texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), hi2), 0).rgb;
-  vec3 ne = texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), hi2), 0).rgb;
-  vec3 sw = texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), hi2), 0).rgb;
-  vec3 se = texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), hi2), 0).rgb;
-  float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
-  float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-  float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.05, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
-  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-  float rcp = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * rcp, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-  float lb = luma(b);
-  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
-}
-)";
-
-const char* kLineVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kLineFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-const char* kQuadVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-uniform mat4 uViewProj;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kQuadFs = R"(#version 330 core
-in vec2 vUv;
-uniform vec4 uColor;
-uniform int uTextured;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  vec4 c = uColor;
-  if (uTextured != 0) c *= texture(uTex, vUv);
-  fragColor = c;
-}
-)";
 
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -297,9 +70,9 @@ SceneRenderer::~SceneRenderer() {
   freeBatches();
   for (auto& [name, tex] : meshTextures_)
     if (tex != 0) glDeleteTextures(1, &tex);
-  for (GLuint* vao : {&lineVao_, &quadVao_, &emptyVao_})
+  for (GLuint* vao : {&lineVao_, &quadVao_, &emptyVao_, &skyVao_})
     if (*vao != 0) glDeleteVertexArrays(1, vao);
-  for (GLuint* b : {&lineVbo_, &quadVbo_})
+  for (GLuint* b : {&lineVbo_, &quadVbo_, &skyVbo_, &skyEbo_})
     if (*b != 0) glDeleteBuffers(1, b);
   for (GLuint* t : {&shadowTex_, &sceneColor_})
     if (*t != 0) glDeleteTextures(1, t);
@@ -308,20 +81,77 @@ SceneRenderer::~SceneRenderer() {
     if (*rb != 0) glDeleteRenderbuffers(1, rb);
   for (GLuint* f : {&shadowFbo_, &sceneFbo_, &msaaFbo_})
     if (*f != 0) glDeleteFramebuffers(1, f);
-  for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, fxaaProgram_, lineProgram_, quadProgram_})
+  for (const MeshProgram& m : meshPrograms_)
+    if (m.id != 0) glDeleteProgram(m.id);
+  for (GLuint p :
+       {shadowPrograms_[0], shadowPrograms_[1], skyProgram_, sunProgram_, fxaaProgram_, lineProgram_, quadProgram_})
     if (p != 0) glDeleteProgram(p);
+  if (frameUbo_ != 0) glDeleteBuffers(1, &frameUbo_);
+}
+
+const SceneRenderer::MeshProgram* SceneRenderer::meshProgram(unsigned features, std::string* errorOut) {
+  MeshProgram& m = meshPrograms_[features % shaders::kMeshVariants];
+  if (!m.tried) {
+    m.tried = true;
+    std::string error;
+    m.id = gl::buildProgram(shaders::meshVertex(features).c_str(), shaders::meshFragment(features).c_str(), error);
+    if (m.id == 0) {
+      error = "mesh shader variant " + std::to_string(features) + ": " + error;
+      if (errorOut != nullptr)
+        *errorOut = error;
+      else
+        engine::logError("desktop: " + error);
+      return nullptr;
+    }
+    const GLuint block = glGetUniformBlockIndex(m.id, "Frame");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(m.id, block, 0);
+    m.uModel = loc(m.id, "uModel");
+    m.uNormalMat = loc(m.id, "uNormalMat");
+    m.uColor = loc(m.id, "uColor");
+    m.uTexScale = loc(m.id, "uTexScale");
+    m.uBones = loc(m.id, "uBones");
+    glUseProgram(m.id);
+    glUniform1i(loc(m.id, "uTex"), 0);
+    glUniform1i(loc(m.id, "uShadowMap"), 1);
+  }
+  return m.id != 0 ? &m : nullptr;
+}
+
+unsigned SceneRenderer::featuresOf(bool textured, bool unlit, bool skinned) const {
+  unsigned f = 0;
+  if (textured) f |= shaders::kTextured;
+  if (skinned) f |= shaders::kSkinned;
+  if (unlit) return f | shaders::kUnlit;
+  if (shadowsOn_) f |= shaders::kShadowed;
+  if (fogOn_) f |= shaders::kFogged;
+  return f;
 }
 
 bool SceneRenderer::init(std::string& error) {
+  const std::string shadowRigid = shaders::shadowVertex(false);
+  const std::string shadowSkinned = shaders::shadowVertex(true);
+  const std::string fxaa = shaders::fxaaFragment(!def_.filteredAntiAliasing);
   const std::pair<GLuint*, std::pair<const char*, const char*>> programs[] = {
-      {&meshProgram_, {kMeshVs, kMeshFs}}, {&shadowProgram_, {kShadowVs, kShadowFs}},
-      {&skyProgram_, {kSkyVs, kSkyFs}},    {&fxaaProgram_, {kPostVs, kFxaaFs}},
-      {&lineProgram_, {kLineVs, kLineFs}}, {&quadProgram_, {kQuadVs, kQuadFs}},
+      {&shadowPrograms_[0], {shadowRigid.c_str(), shaders::shadowFragment()}},
+      {&shadowPrograms_[1], {shadowSkinned.c_str(), shaders::shadowFragment()}},
+      {&skyProgram_, {shaders::skyVertex(), shaders::skyFragment()}},
+      {&sunProgram_, {shaders::sunVertex(), shaders::sunFragment()}},
+      {&fxaaProgram_, {shaders::postVertex(), fxaa.c_str()}},
+      {&lineProgram_, {shaders::lineVertex(), shaders::lineFragment()}},
+      {&quadProgram_, {shaders::quadVertex(), shaders::quadFragment()}},
   };
   for (const auto& [target, src] : programs) {
     *target = gl::buildProgram(src.first, src.second, error);
     if (*target == 0) return false;
   }
+  // The plainest and the fullest mesh variants now, so a driver that refuses them fails here; the
+  // others are built when first drawn.
+  for (const unsigned f : {0u, shaders::kTextured | shaders::kShadowed | shaders::kFogged | shaders::kSkinned})
+    if (meshProgram(f, &error) == nullptr) return false;
+  glGenBuffers(1, &frameUbo_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(shaders::FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
 
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -341,6 +171,7 @@ bool SceneRenderer::init(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenVertexArrays(1, &emptyVao_);
+  buildSkyDome();
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -554,7 +385,17 @@ void SceneRenderer::ensureTargets(glm::ivec2 pixels) {
 
 void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   shadowsOn_ = scene.shadows && shadowFbo_ != 0;
-  if (!shadowsOn_) return;
+  if (!shadowsOn_) {
+    shadowAge_ = -1;
+    return;
+  }
+  // Reused while it is young enough and nothing it shows has changed but moving casters.
+  if (shadowAge_ >= 0 && shadowAge_ + 1 < def_.shadowEvery && scene.lightDirection == shadowLight_) {
+    ++shadowAge_;
+    return;
+  }
+  shadowAge_ = 0;
+  shadowLight_ = scene.lightDirection;
   // A square around the part of the view within shadowDistance, snapped to whole texels so the
   // shadows' edges do not crawl as the camera moves.
   const glm::mat4 invView = glm::inverse(scene.view);
@@ -583,98 +424,40 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(loc(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  const engine::Frustum frustum = engine::Frustum::fromMatrix(lightViewProj_);
-  drawBatches(Pass::Shadow, frustum, nullptr);
-  drawItems(scene.opaque, Pass::Shadow, frustum, nullptr);
+  drawShadowCasters(scene, engine::Frustum::fromMatrix(lightViewProj_));
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::setMainUniforms(const engine::RenderScene& scene) {
-  glUseProgram(meshProgram_);
-  const glm::mat4 vp = scene.projection * scene.view;
-  glUniformMatrix4fv(loc(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-  glUniformMatrix4fv(loc(meshProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  glUniform3fv(loc(meshProgram_, "uLightDir"), 1, glm::value_ptr(scene.lightDirection));
-  glUniform3fv(loc(meshProgram_, "uLightColor"), 1, glm::value_ptr(scene.lightColor));
-  glUniform1f(loc(meshProgram_, "uAmbient"), scene.ambient);
-  glUniform1i(loc(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
-  glUniform1f(loc(meshProgram_, "uShadowStrength"), scene.shadowStrength);
-  glUniform3fv(loc(meshProgram_, "uEye"), 1, glm::value_ptr(scene.eye));
-  glUniform1f(loc(meshProgram_, "uFogDensity"), scene.fogDensity);
-  glUniform3fv(loc(meshProgram_, "uFogColor"), 1, glm::value_ptr(scene.fogColor));
-  glUniform1i(loc(meshProgram_, "uTex"), 0);
-  glUniform1i(loc(meshProgram_, "uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
-  glActiveTexture(GL_TEXTURE0);
-}
-
-void SceneRenderer::drawBatches(Pass pass, const engine::Frustum& frustum, TextureCache* textures) {
-  const GLuint program = pass == Pass::Shadow ? shadowProgram_ : meshProgram_;
+void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum) {
   const glm::mat4 identity(1.0f);
-  glUniformMatrix4fv(loc(program, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-  glUniform1i(loc(program, "uSkinned"), 0);
-  if (pass == Pass::Main) {
-    const glm::mat3 id3(1.0f);
-    glUniformMatrix3fv(loc(program, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(id3));
-    glUniform4f(loc(program, "uColor"), 1.0f, 1.0f, 1.0f, 1.0f);
-    glFrontFace(GL_CW);
-  }
+  GLuint current = 0;
+  const auto use = [&](bool skinned) {
+    const GLuint p = shadowPrograms_[skinned ? 1 : 0];
+    if (p == current) return p;
+    current = p;
+    glUseProgram(p);
+    glUniformMatrix4fv(loc(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    return p;
+  };
   for (const Batch& b : batches_) {
-    if (pass == Pass::Shadow && !b.castShadows) continue;
-    if (!frustum.intersects(b.bounds)) continue;
-    if (pass == Pass::Main) {
-      const GLuint tex = textureFor(b.texture, *textures);
-      glBindTexture(GL_TEXTURE_2D, tex);
-      glUniform1i(loc(program, "uTextured"), tex != 0 ? 1 : 0);
-      glUniform1f(loc(program, "uTexScale"), b.textureScale);
-      glUniform1i(loc(program, "uUnlit"), b.unlit ? 1 : 0);
-    }
+    if (!b.castShadows || !frustum.intersects(b.bounds)) continue;
+    const GLuint p = use(false);
+    glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
     glBindVertexArray(b.vao);
     glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
     countDraw();
   }
-  glBindVertexArray(0);
-}
-
-void SceneRenderer::drawItems(const std::vector<engine::DrawItem>& items, Pass pass, const engine::Frustum& frustum,
-                              TextureCache* textures) {
-  if (items.empty()) return;
-  const GLuint program = pass == Pass::Shadow ? shadowProgram_ : meshProgram_;
-  const GLint uModel = loc(program, "uModel");
-  const GLint uSkinned = loc(program, "uSkinned");
-  const GLint uBones = loc(program, "uBones");
-  const GLint uNormal = loc(program, "uNormalMat");
-  const GLint uColor = loc(program, "uColor");
-  const GLint uTextured = loc(program, "uTextured");
-  const GLint uTexScale = loc(program, "uTexScale");
-  const GLint uUnlit = loc(program, "uUnlit");
-  for (const engine::DrawItem& item : items) {
-    if (!item.mesh || item.mesh->indices().empty()) continue;
-    if (pass == Pass::Shadow && (!item.castShadows || item.unlit)) continue;
+  for (const engine::DrawItem& item : scene.opaque) {
+    if (!item.mesh || item.mesh->indices().empty() || !item.castShadows || item.unlit) continue;
     float det = 0.0f;
-    if (!drawable(item.model, det)) continue;  // flattened to nothing
-    if (!frustum.intersects(item.bounds)) continue;
+    if (!drawable(item.model, det) || !frustum.intersects(item.bounds)) continue;
     const bool skinned = !item.bones.empty();
+    const GLuint p = use(skinned);
     if (skinned) {
       const auto n = static_cast<GLsizei>(std::min<size_t>(item.bones.size(), kMaxBones));
-      glUniformMatrix4fv(uBones, n, GL_FALSE, glm::value_ptr(item.bones[0]));
-    }
-    glUniform1i(uSkinned, skinned ? 1 : 0);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (pass == Pass::Main) {
-      // A mirroring scale reverses the winding.
-      glFrontFace(det < 0.0f && !skinned ? GL_CCW : GL_CW);
-      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-      glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
-      glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-      const GLuint tex = textureFor(item.texture, *textures);
-      glBindTexture(GL_TEXTURE_2D, tex);
-      glUniform1i(uTextured, tex != 0 ? 1 : 0);
-      glUniform1f(uTexScale, item.textureScale);
-      glUniform1i(uUnlit, item.unlit ? 1 : 0);
+      glUniformMatrix4fv(loc(p, "uBones"), n, GL_FALSE, glm::value_ptr(item.bones[0]));
+    } else {
+      glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
     }
     const GpuMesh& m = meshFor(item.mesh);
     glBindVertexArray(m.vao);
@@ -684,22 +467,175 @@ void SceneRenderer::drawItems(const std::vector<engine::DrawItem>& items, Pass p
   glBindVertexArray(0);
 }
 
+void SceneRenderer::uploadFrame(const engine::RenderScene& scene) {
+  fogOn_ = scene.fogDensity > 0.0f;
+  shaders::FrameBlock f{};
+  const glm::mat4 vp = scene.projection * scene.view;
+  // Clip space to texture space: the shadow map is looked up at 0..1 in x, y and depth.
+  const glm::mat4 toTexture =
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  const glm::mat4 shadow = toTexture * lightViewProj_;
+  std::copy_n(glm::value_ptr(vp), 16, f.viewProj);
+  std::copy_n(glm::value_ptr(shadow), 16, f.shadowMatrix);
+  const auto put = [](float* out, const glm::vec3& v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+  };
+  put(f.lightDir, scene.lightDirection);
+  put(f.lightColor, scene.lightColor);
+  put(f.eye, scene.eye);
+  put(f.fogColor, scene.fogColor);
+  f.params[0] = scene.ambient;
+  f.params[1] = scene.shadowStrength;
+  f.params[2] = scene.fogDensity;
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::drawBatch(const Batch& b, TextureCache& textures) {
+  const GLuint tex = textureFor(b.texture, textures);
+  const MeshProgram* p = meshProgram(featuresOf(tex != 0, b.unlit, false));
+  if (p == nullptr) return;
+  glUseProgram(p->id);
+  const glm::mat4 identity(1.0f);
+  const glm::mat3 id3(1.0f);
+  glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(p->uNormalMat, 1, GL_FALSE, glm::value_ptr(id3));
+  glUniform4f(p->uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  glUniform1f(p->uTexScale, b.textureScale);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glFrontFace(GL_CW);
+  glBindVertexArray(b.vao);
+  glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+  countDraw();
+}
+
+void SceneRenderer::drawItem(const engine::DrawItem& item, TextureCache& textures) {
+  float det = 0.0f;
+  if (!drawable(item.model, det)) return;  // flattened to nothing
+  const bool skinned = !item.bones.empty();
+  const GLuint tex = textureFor(item.texture, textures);
+  const MeshProgram* p = meshProgram(featuresOf(tex != 0, item.unlit, skinned));
+  if (p == nullptr) return;
+  glUseProgram(p->id);
+  if (skinned) {
+    const auto n = static_cast<GLsizei>(std::min<size_t>(item.bones.size(), kMaxBones));
+    glUniformMatrix4fv(p->uBones, n, GL_FALSE, glm::value_ptr(item.bones[0]));
+  } else {
+    glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p->uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  }
+  glUniform4fv(p->uColor, 1, glm::value_ptr(item.color));
+  glUniform1f(p->uTexScale, item.textureScale);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  // A mirroring scale reverses the winding.
+  glFrontFace(det < 0.0f && !skinned ? GL_CCW : GL_CW);
+  const GpuMesh& m = meshFor(item.mesh);
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+  countDraw();
+}
+
+void SceneRenderer::drawOpaque(const engine::RenderScene& scene, const engine::Frustum& frustum,
+                               TextureCache& textures) {
+  // Nearest first: a software rasteriser tests depth before shading, so whatever a nearer surface
+  // already covers costs next to nothing.
+  const auto distance = [&](const engine::Aabb& b) {
+    return glm::distance(scene.eye, glm::clamp(scene.eye, b.min, b.max));
+  };
+  opaqueList_.clear();
+  for (const Batch& b : batches_)
+    if (frustum.intersects(b.bounds)) opaqueList_.push_back({distance(b.bounds), &b, nullptr});
+  for (const engine::DrawItem& item : scene.opaque)
+    if (item.mesh && !item.mesh->indices().empty() && frustum.intersects(item.bounds))
+      opaqueList_.push_back({distance(item.bounds), nullptr, &item});
+  std::stable_sort(opaqueList_.begin(), opaqueList_.end(),
+                   [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+  for (const Opaque& o : opaqueList_) {
+    if (o.batch != nullptr)
+      drawBatch(*o.batch, textures);
+    else
+      drawItem(*o.item, textures);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::buildSkyDome() {
+  // Rings close together near the horizon, where the gradient changes fastest.
+  constexpr float kRings[] = {-90, -25, -11.5f, -5, -2, 0, 1.5f, 4, 8, 14, 22, 33, 47, 65, 90};
+  constexpr int kSides = 24;
+  std::vector<float> dirs;
+  for (const float elevation : kRings) {
+    const float e = glm::radians(elevation);
+    for (int i = 0; i < kSides; ++i) {
+      const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(i) / kSides;
+      dirs.insert(dirs.end(), {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+    }
+  }
+  std::vector<uint32_t> idx;
+  const auto ring = static_cast<uint32_t>(kSides);
+  for (uint32_t r = 0; r + 1 < std::size(kRings); ++r) {
+    for (uint32_t i = 0; i < ring; ++i) {
+      const uint32_t a = r * ring + i, b = r * ring + (i + 1) % ring;
+      idx.insert(idx.end(), {a, b, a + ring, b, b + ring, a + ring});
+    }
+  }
+  skyIndexCount_ = static_cast<int>(idx.size());
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glGenBuffers(1, &skyEbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void SceneRenderer::drawSky(const engine::RenderScene& scene) {
+  const glm::mat4 vp = scene.projection * scene.view;
   glUseProgram(skyProgram_);
-  const glm::mat4 inv = glm::inverse(scene.projection * scene.view);
-  glUniformMatrix4fv(loc(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniformMatrix4fv(loc(skyProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
   glUniform3fv(loc(skyProgram_, "uEye"), 1, glm::value_ptr(scene.eye));
   glUniform3fv(loc(skyProgram_, "uZenith"), 1, glm::value_ptr(scene.skyZenith));
   glUniform3fv(loc(skyProgram_, "uHorizon"), 1, glm::value_ptr(scene.skyHorizon));
   glUniform3fv(loc(skyProgram_, "uGround"), 1, glm::value_ptr(scene.skyGround));
-  const glm::vec3 sun = -scene.lightDirection;
-  glUniform3fv(loc(skyProgram_, "uSunDir"), 1, glm::value_ptr(sun));
-  glUniform1f(loc(skyProgram_, "uSunSize"), scene.sunSize);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
   countDraw();
+
+  // The sun only where it can be seen: its square is culled with the view like any mesh.
+  const glm::vec3 sun = glm::normalize(-scene.lightDirection);
+  constexpr float kReach = 0.45f;  // tan of the glow's half angle (about 24 degrees)
+  const engine::Frustum frustum = engine::Frustum::fromMatrix(vp);
+  const glm::vec3 centre = scene.eye + sun;
+  if (frustum.intersects({centre - glm::vec3(kReach), centre + glm::vec3(kReach)})) {
+    glUseProgram(sunProgram_);
+    glUniformMatrix4fv(loc(sunProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(loc(sunProgram_, "uEye"), 1, glm::value_ptr(scene.eye));
+    glUniform3fv(loc(sunProgram_, "uSunDir"), 1, glm::value_ptr(sun));
+    glUniform1f(loc(sunProgram_, "uSunSize"), scene.sunSize);
+    glUniform1f(loc(sunProgram_, "uReach"), kReach);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    countDraw();
+    glDisable(GL_BLEND);
+  }
   glBindVertexArray(0);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -712,7 +648,9 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   if (scene.hasCamera && scene.staticsGathered && scene.staticRevision != staticRevision_) {
     rebuildBatches(scene.statics);
     staticRevision_ = scene.staticRevision;
+    shadowAge_ = -1;
   }
+  shadowsOn_ = false;
   if (scene.hasCamera) renderShadowMap(scene);
 
   ensureTargets(pixels);
@@ -732,18 +670,17 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  setMainUniforms(scene);
-  drawBatches(Pass::Main, view, &textures);
-  setMainUniforms(scene);
-  drawItems(scene.opaque, Pass::Main, view, &textures);
+  uploadFrame(scene);
+  drawOpaque(scene, view, textures);
   // The sky last among the opaque: only the pixels nothing covered pay for it.
   if (scene.hasSky) drawSky(scene);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  setMainUniforms(scene);
-  drawItems(scene.transparent, Pass::Main, view, &textures);
+  for (const engine::DrawItem& item : scene.transparent)
+    if (item.mesh && !item.mesh->indices().empty() && view.intersects(item.bounds)) drawItem(item, textures);
+  glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   if (ui != nullptr) drawWorldCanvases(scene, *ui, textures);
   if (debug != nullptr) drawDebug(scene, *debug);
@@ -775,6 +712,7 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glBindVertexArray(0);
   glUseProgram(0);
 }
+
 void SceneRenderer::drawDebug(const engine::RenderScene& scene, const engine::DebugDraw& debug) {
   if (debug.shapes().empty()) return;
   lineVerts_.clear();

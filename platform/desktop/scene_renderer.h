@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/desktop/scene_shaders.h"
 #include "platform/engine/render/render_scene.h"
 
 namespace engine {
@@ -24,8 +25,12 @@ class TextureCache;
 
 struct RendererDef {
   int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
+  int shadowEvery = 1;       // the shadow map is redrawn every Nth frame, reused in between
   bool antiAliasing = true;  // FXAA over the finished scene
-  int msaaSamples = 0;       // > 1: multisampled scene resolved to the window instead of FXAA
+  // Taps along the edge filtered; else whole-texel fetches only (a software rasteriser's filtered
+  // taps cost several times more).
+  bool filteredAntiAliasing = true;
+  int msaaSamples = 0;  // > 1: multisampled scene resolved to the window instead of FXAA
 };
 
 class SceneRenderer {
@@ -64,6 +69,18 @@ class SceneRenderer {
     engine::Aabb bounds;
   };
   enum class Pass { Shadow, Main };
+  // A mesh program (one variant of shaders::MeshFeature bits) and its per-draw uniforms.
+  struct MeshProgram {
+    unsigned int id = 0;
+    bool tried = false;  // built (or failed) once
+    int uModel = -1, uNormalMat = -1, uColor = -1, uTexScale = -1, uBones = -1;
+  };
+  // Something opaque to draw this frame: a static batch or a moving renderer.
+  struct Opaque {
+    float distance;
+    const Batch* batch;
+    const engine::DrawItem* item;
+  };
 
   const GpuMesh& meshFor(const std::shared_ptr<const engine::Mesh>& mesh);
   unsigned int textureFor(const std::string& name, TextureCache& textures);
@@ -71,11 +88,17 @@ class SceneRenderer {
   void freeBatches();
   void ensureTargets(glm::ivec2 pixels);
   void renderShadowMap(const engine::RenderScene& scene);
-  void setMainUniforms(const engine::RenderScene& scene);
-  // `textures` is used by the main pass only (the shadow pass passes null).
-  void drawItems(const std::vector<engine::DrawItem>& items, Pass pass, const engine::Frustum& frustum,
-                 TextureCache* textures);
-  void drawBatches(Pass pass, const engine::Frustum& frustum, TextureCache* textures);
+  // The frame's uniform block and the shadow map's binding, for every mesh program.
+  void uploadFrame(const engine::RenderScene& scene);
+  // The program for `features`, built on first use; null when the driver refused it (the reason goes to
+  // `error` when given, else to the log, once).
+  const MeshProgram* meshProgram(unsigned features, std::string* error = nullptr);
+  unsigned featuresOf(bool textured, bool unlit, bool skinned) const;
+  void drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum);
+  void drawOpaque(const engine::RenderScene& scene, const engine::Frustum& frustum, TextureCache& textures);
+  void drawItem(const engine::DrawItem& item, TextureCache& textures);
+  void drawBatch(const Batch& batch, TextureCache& textures);
+  void buildSkyDome();
   void drawSky(const engine::RenderScene& scene);
   void drawDebug(const engine::RenderScene& scene, const engine::DebugDraw& debug);
   void drawWorldCanvases(const engine::RenderScene& scene, const engine::DrawList& ui, TextureCache& textures);
@@ -83,9 +106,14 @@ class SceneRenderer {
   void countDraw() { ++drawCalls_; }
 
   RendererDef def_;
-  unsigned int meshProgram_ = 0;
-  unsigned int shadowProgram_ = 0;
-  unsigned int skyProgram_ = 0;
+  MeshProgram meshPrograms_[shaders::kMeshVariants];
+  unsigned int shadowPrograms_[2] = {0, 0};  // rigid, skinned
+  unsigned int frameUbo_ = 0;
+  bool fogOn_ = false;
+  std::vector<Opaque> opaqueList_;
+  unsigned int skyProgram_ = 0, sunProgram_ = 0;
+  unsigned int skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+  int skyIndexCount_ = 0;
   unsigned int fxaaProgram_ = 0;
   unsigned int lineProgram_ = 0;
   unsigned int quadProgram_ = 0;
@@ -98,6 +126,8 @@ class SceneRenderer {
   glm::ivec2 targetSize_{0, 0};
   glm::mat4 lightViewProj_{1.0f};
   bool shadowsOn_ = false;
+  int shadowAge_ = -1;  // frames since the shadow map was drawn; -1: it shows nothing usable
+  glm::vec3 shadowLight_{0.0f};
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::string, unsigned int> meshTextures_;
   std::vector<Batch> batches_;

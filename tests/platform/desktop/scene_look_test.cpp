@@ -138,4 +138,58 @@ TEST_F(SceneLook, StaticRenderersAreMergedAndThingsOutOfViewAreNotDrawn) {
   EXPECT_LE(away.samples.drawCalls.back(), 3) << "crates 200 m off to the side of the view are culled";
 }
 
+// Moves an object once, at the given frame.
+class MoveAt : public engine::Component {
+  QV_COMPONENT(MoveAt)
+ public:
+  int frame = 0;
+  int at = 2;
+  glm::vec3 to{0.0f};
+  void update() override {
+    if (++frame == at) gameObject().transform().setPosition(to);
+  }
+};
+const engine::MethodTable& MoveAt::staticMethods() {
+  static const engine::MethodTable table(&engine::Component::staticMethods());
+  return table;
+}
+
+// Each quality as the settings name it; a shadow map kept for a few frames still follows a caster
+// that moved before the picture (the box jumps 1.5 m in z on frame 2, the picture is frame 7).
+TEST_F(SceneLook, QualitiesShadowAsTheyShouldAndAReusedShadowMapFollowsAMovedCaster) {
+  struct Case {
+    const char* quality;
+    bool shadows;
+  };
+  for (const Case& c : {Case{"low", false}, Case{"medium", true}, Case{"high", true}}) {
+    SCOPED_TRACE(c.quality);
+    engine::Application::reset();
+    engine::World world({40});
+    topDown(world);
+    world.find("Sun")->transform().setEulerAngles({45, 90, 0});
+    auto& box = world.createObject("Box");
+    box.transform().setPosition({-2.0f, 3.0f, 0.0f});
+    box.transform().setLocalScale({0.8f, 0.8f, 0.8f});
+    box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4(0.2f, 0.2f, 0.9f, 1));
+    box.addComponent<MoveAt>().to = {-2.0f, 3.0f, -1.5f};
+    desktop::DesktopDef d = def(10);
+    desktop::applyQuality(d, c.quality);
+    d.screenshotAt = 6.0 / 40.0;
+    const desktop::RunResult r = run(world, d);
+    QV_REQUIRE_WINDOW(r);
+    const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+    const double pxPerMetre = (kH / 2.0) / (8.0 * std::tan(glm::radians(30.0)));
+    const int shadowX = kW / 2 + static_cast<int>(std::lround(1.0 * pxPerMetre));
+    // Screen y grows towards -z in this top-down view (the camera's up is +z).
+    const auto atZ = [&](double z) { return png.at(shadowX, kH / 2 + static_cast<int>(std::lround(-z * pxPerMetre))); };
+    const int lit = brightness(atZ(1.5));
+    if (c.shadows) {
+      EXPECT_LT(brightness(atZ(-1.5)), lit * 6 / 10) << "the shadow where the box is now";
+      EXPECT_NEAR(brightness(atZ(0.0)), lit, 6) << "none where it was";
+    } else {
+      EXPECT_NEAR(brightness(atZ(-1.5)), lit, 6) << "no shadows at all";
+    }
+  }
+}
+
 }  // namespace
