@@ -327,9 +327,16 @@ void RoutineRunner::waitSeconds(detail::RoutineRecord& r, float seconds) {
   const TimedEntry e{r.wakeTime, r.waitTicket, r.index};
   if (inTimedPhase_) {
     heldBack_.push_back(e);
-  } else if (r.wakeTime <= time_) {
-    // The clock never goes back and tickets only grow, so this list stays in (wake time, ticket) order.
-    dueNow_.push_back(e);
+  } else {
+    queueTimed(e);
+  }
+}
+
+void RoutineRunner::queueTimed(const TimedEntry& e) {
+  // Tickets only grow, so an entry that wakes no earlier than the last one keeps the list in
+  // (wake time, ticket) order.
+  if (inOrderHead_ == inOrder_.size() || inOrder_.back().wakeTime <= e.wakeTime) {
+    inOrder_.push_back(e);
   } else {
     timed_.push(e);
   }
@@ -357,14 +364,15 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
   // Waits begun while resuming here are held back and queued after the loop, so a routine that waits
   // zero seconds in a loop resumes once a frame instead of spinning inside this one.
   inTimedPhase_ = true;
-  // Two sorted sources, merged: the zero-second waits and the heap.
+  // Two sorted sources, merged: the in-order list and the heap.
+  const double dueBy = gameTime + kTimeEpsilon;
   for (;;) {
-    const bool heapDue = !timed_.empty() && timed_.top().wakeTime <= gameTime + kTimeEpsilon;
-    const bool nowDue = dueNowHead_ < dueNow_.size();
-    if (!heapDue && !nowDue) break;
+    const bool heapDue = !timed_.empty() && timed_.top().wakeTime <= dueBy;
+    const bool listDue = inOrderHead_ < inOrder_.size() && inOrder_[inOrderHead_].wakeTime <= dueBy;
+    if (!heapDue && !listDue) break;
     TimedEntry e;
-    if (nowDue && (!heapDue || timed_.top() > dueNow_[dueNowHead_])) {
-      e = dueNow_[dueNowHead_++];
+    if (listDue && (!heapDue || timed_.top() > inOrder_[inOrderHead_])) {
+      e = inOrder_[inOrderHead_++];
     } else {
       e = timed_.top();
       timed_.pop();
@@ -373,15 +381,10 @@ void RoutineRunner::resumeDue(uint64_t frame, double gameTime) {
     if (r.state != RoutineState::Waiting || r.waitTicket != e.ticket) continue;
     resume(e.index);
   }
-  dueNow_.clear();
-  dueNowHead_ = 0;
+  inOrder_.erase(inOrder_.begin(), inOrder_.begin() + static_cast<std::ptrdiff_t>(inOrderHead_));
+  inOrderHead_ = 0;
   inTimedPhase_ = false;
-  for (const TimedEntry& e : heldBack_) {
-    if (e.wakeTime <= gameTime)
-      dueNow_.push_back(e);
-    else
-      timed_.push(e);
-  }
+  for (const TimedEntry& e : heldBack_) queueTimed(e);
   heldBack_.clear();
 }
 

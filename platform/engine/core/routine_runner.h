@@ -117,9 +117,11 @@ class RoutineRunner {
   std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
   std::vector<FrameEntry> frameWaits_;
   std::vector<FrameEntry> frameScratch_;
-  // Waits of zero seconds are due at once: they queue in wake order here instead of in the heap.
-  std::vector<TimedEntry> dueNow_;
-  size_t dueNowHead_ = 0;
+  // Second waits that come due no earlier than the last one queued (zero waits, and the usual case of many
+  // routines waiting the same time) queue here in wake order instead of in the heap; the rest use the heap.
+  std::vector<TimedEntry> inOrder_;
+  size_t inOrderHead_ = 0;
+  void queueTimed(const TimedEntry& e);
   std::vector<TimedEntry> heldBack_;  // waits begun during the timed phase of resumeDue
   bool inTimedPhase_ = false;
   std::vector<uint32_t> ready_;  // waiters whose target ended, resumed in order

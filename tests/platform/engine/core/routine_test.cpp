@@ -237,6 +237,38 @@ const engine::MethodTable& ZeroWaiter::staticMethods() {
   return t;
 }
 
+// Waits of many lengths, some queued in order and some out of it, all due within one long frame (a frame
+// steps at most 0.25 s): they resume by wake time, and those that wake together in the order they began.
+class Timed : public engine::Component {
+  QV_COMPONENT(Timed)
+ public:
+  std::vector<std::string> log;
+  engine::Routine Wait(float seconds, std::string name) {
+    co_await engine::waitSeconds(seconds);
+    log.push_back(name);
+  }
+};
+const engine::MethodTable& Timed::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+TEST(Routines, SecondWaitsResumeByWakeTimeThenByTheOrderTheyBegan) {
+  engine::World world({40});
+  auto& t = world.createObject("t").addComponent<Timed>();
+  world.step();
+  const std::vector<std::pair<float, std::string>> waits = {{0.15f, "a"}, {0.05f, "b"},   {0.15f, "c"}, {0.1f, "d"},
+                                                            {0.05f, "e"}, {0.2f, "f"},    {0.0f, "g"},  {0.2f, "h"},
+                                                            {0.1f, "i"},  {3.0f, "late"}, {0.2f, "j"}};
+  for (const auto& [seconds, name] : waits) t.startRoutine(t.Wait(seconds, name), name);
+  world.step(0.25);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"g", "b", "e", "d", "i", "a", "c", "f", "h", "j"}));
+  world.runSeconds(2.0);
+  EXPECT_EQ(t.log.size(), 10u);
+  world.runSeconds(1.0);
+  EXPECT_EQ(t.log.back(), "late");
+}
+
 TEST(Routines, AZeroSecondWaitInALoopResumesOncePerFrameAndNeverSpins) {
   engine::World world({40});
   auto& z = world.createObject("z").addComponent<ZeroWaiter>();
