@@ -32,6 +32,7 @@
 #include "platform/kit/kit_player_motor.h"
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
+#include "platform/kit/npc/kit_npc_attack.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 #include "platform/kit/npc/npc_agent.h"
 
@@ -67,6 +68,8 @@ constexpr float kDrumSafe = 9.0f;       // m: never sets off a drum nearer to th
 constexpr float kCrateMiddle = 0.5f;    // m above the objective crate's base
 constexpr float kCrateRange = 12.0f;    // m: shoots the crate from no farther
 constexpr const char* kDestroyTag = "Destroy";
+constexpr float kKeepOffMargin = 3.0f;  // m beyond a short-range enemy's reach the bot fights it from
+constexpr float kKeepOffMost = 30.0f;   // m: enemies that reach farther are fought at the usual distance
 
 // Panels and buttons, by object path (the builders name them from the same paths).
 using ui_path::kCompletedPanel;
@@ -677,7 +680,19 @@ void Bot::stepFight(engine::World& world, kit::KitPlayer& player, kit::KitNpcDam
   }
   const std::optional<glm::vec3> aim = aimPoint(eye, enemy, aimOffset_);
   const bool onTarget = aimAt(world, player, aim.value_or(centre + glm::vec3(0.0f, kAimHeights[0], 0.0f) + aimOffset_));
-  if (!aim || flatDistance(centre, bodyPos) > fightingDistance(weapon)) walkTo(world, player, centre);
+  const float distance = flatDistance(centre, bodyPos);
+  // A short-range enemy in sight (a shotgun) is fought from beyond its reach when the gun in hand reaches that far:
+  // back off along the line from it while firing.
+  const kit::KitNpcAttack* attack = enemy.gameObject().getComponent<kit::KitNpcAttack>();
+  const float keepOff = attack != nullptr ? attack->range + kKeepOffMargin : 0.0f;
+  const bool outranged = aim && weapon != nullptr && weapon->kind == kit::WeaponKind::Hitscan &&
+                         keepOff + kKeepOffMargin < weapon->range * 0.8f && keepOff <= kKeepOffMost;
+  if (outranged && distance < keepOff) {
+    const glm::vec3 away = distance > 1e-3f ? flat(bodyPos - centre) / distance : glm::vec3(0.0f, 0.0f, -1.0f);
+    walkTo(world, player, bodyPos + away * (keepOff - distance + kKeepOffMargin));
+  } else if (!aim || distance > fightingDistance(weapon)) {
+    walkTo(world, player, centre);
+  }
   shootOrReload(world, player, weapon, aim.has_value() && onTarget);
 }
 

@@ -1,7 +1,7 @@
 // The bot's tactics in small levels of their own, in the real gameplay scene: a hurt player fetches a health pack
 // first, two enemies standing together get a grenade, a drum beside an enemy is shot instead of the enemy, the
-// objective crate is shot to pieces, an empty gun is reloaded out of the enemy's sight, and a path leads up a
-// stair to a lookout on a deck.
+// objective crate is shot to pieces, an empty gun is reloaded out of the enemy's sight, a path leads up a stair
+// to a lookout on a deck, and a short-range brute is fought from beyond its reach.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +31,7 @@
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/npc/kit_npc_damage.h"
+#include "platform/kit/npc/npc_agent.h"
 #include "tests/support/process_state.h"
 
 namespace {
@@ -211,6 +212,27 @@ TEST_F(BotTactics, APathLeadsUpTheStairToAGuardBehindAParapet) {
   // The lookout is out of sight from the yard, so the bot climbed (its body's centre stands about 1 m over its
   // feet: more than 2.5 m is half way up the flight or higher).
   EXPECT_GT(highest, 2.5f);
+}
+
+TEST_F(BotTactics, AShortRangeEnemyIsFoughtFromBeyondItsReach) {
+  // A slow brute with a 10 m shotgun that closes in to 4 m before it fires: the pistol reaches much farther.
+  open(yard("BruteYard", R"(,
+  {"type": "npcWeapon", "name": "Shotgun", "damage": 40, "range": 10, "inaccuracy": 3},
+  {"type": "agent", "name": "Brute", "position": [0, 0, 12], "faction": 2, "eyeHeight": 1.6, "hitPoints": 260,
+   "hunter": true, "weapon": "Shotgun", "shootRange": 4, "runSpeed": 2.5})"));
+  auto& brute = at<kit::NpcAgent>("Levels/BruteYard/Brute");
+  auto& player = at<kit::KitPlayer>(kBody);
+  float nearest = 1e9f;
+  ASSERT_TRUE(runUntil(40.0, [&] {
+    if (!brute.gameObject().getComponent<kit::KitNpcDamage>()->dead()) {
+      const glm::vec3 d = brute.transform().position() - player.transform().position();
+      nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+    }
+    return completed();
+  })) << app::botStateName(bot->state());
+  // The bot backed off as the brute came on, so the shotgun never reached it.
+  EXPECT_GT(nearest, 10.0f);
+  EXPECT_FLOAT_EQ(player.hitPoints, 100.0f);
 }
 
 }  // namespace
