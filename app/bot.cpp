@@ -14,6 +14,7 @@
 
 #include "app/ui_paths.h"
 #include "game/world/props/explosive_object.h"
+#include "game/world/props/hazards.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
@@ -210,6 +211,17 @@ kit::KitHealthPickup* usablePickup(const engine::World& world) {
   return nullptr;
 }
 
+// The release volume of a trap that still holds enemies, if any: with nobody left to fight, the mission's
+// remaining kills are in there.
+const engine::GameObject* closedTrap(const engine::World& world) {
+  for (game::TrapRelease* r : world.findObjectsOfType<game::TrapRelease>()) {
+    if (r->released || !r->trap) continue;
+    for (const engine::Ref<engine::GameObject>& npc : r->trap->npcsToTrigger)
+      if (npc && !npc->activeSelf()) return &r->gameObject();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* botStateName(BotState state) {
@@ -230,6 +242,8 @@ const char* botStateName(BotState state) {
       return "destroying";
     case BotState::Objective:
       return "objective";
+    case BotState::Releasing:
+      return "releasing";
     case BotState::Finishing:
       return "finishing";
     case BotState::Reviving:
@@ -754,6 +768,12 @@ void Bot::stepMatch(engine::World& world, kit::KitPlayer& player, kit::KitInput&
       aimAt(world, player, at);
       input.script.use = !useBefore_;
     }
+  } else if (const engine::GameObject* release = closedTrap(world)) {
+    // Enemies the mission still counts are shut in a trap: walk into its release volume to let them out.
+    setState(BotState::Releasing);
+    target_.reset();
+    walkTo(world, player, release->transform().position());
+    aimAt(world, player, release->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
   } else {
     setState(BotState::Finishing);
     target_.reset();

@@ -51,6 +51,7 @@ enum class BotState {
   Healing,     // hurt: fetching a health pack on the way
   Destroying,  // no enemy left: shooting the objective prop to pieces
   Objective,   // no enemy left: walking to the health pack
+  Releasing,   // no enemy in the open: walking into a trap's release volume to let the enemies it holds out
   Finishing,   // everything done, waiting for the completed panel
   Reviving,    // the revive offer is up: the video button was pressed, the ad network decides
   Completed,   // the completed panel is up

@@ -1,7 +1,8 @@
 // The bot's tactics in small levels of their own, in the real gameplay scene: a hurt player fetches a health pack
 // first, two enemies standing together get a grenade, a drum beside an enemy is shot instead of the enemy, the
 // objective crate is shot to pieces, an empty gun is reloaded out of the enemy's sight, a path leads up a stair
-// to a lookout on a deck, and a short-range brute is fought from beyond its reach.
+// to a lookout on a deck, a short-range brute is fought from beyond its reach, and enemies shut in a trap are let
+// out once nobody else is left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -233,6 +234,16 @@ TEST_F(BotTactics, AShortRangeEnemyIsFoughtFromBeyondItsReach) {
   // The bot backed off as the brute came on, so the shotgun never reached it.
   EXPECT_GT(nearest, 10.0f);
   EXPECT_FLOAT_EQ(player.hitPoints, 100.0f);
+}
+
+TEST_F(BotTactics, WithNobodyInTheOpenTheBotLetsATrapsEnemiesOut) {
+  // The only enemy is shut in a trap whose release lies off to the side, away from anything else to do.
+  open(yard("TrapYard", R"(,
+  {"type": "enemy", "name": "Caged", "position": [-12, 0, 14]},
+  {"type": "monsterTrap", "name": "Cage", "enemies": "Caged", "releaseCentre": [14, 1, 0], "releaseSize": [3, 2, 3]})"));
+  ASSERT_TRUE(runUntil(40.0, [&] { return completed(); })) << app::botStateName(bot->state());
+  EXPECT_TRUE(engine::LogSink::contains("bot: releasing"));
+  EXPECT_EQ(LevelManager::m_instance->m_killed, 1);
 }
 
 }  // namespace
