@@ -24,6 +24,7 @@
 #include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/survival_mode_manager.h"
+#include "game/levels/level_file.h"
 #include "game/monetisation/bullet_shop.h"
 #include "game/monetisation/weapon_system_controll.h"
 #include "game/progress/prefs_keys.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/data/content_dir.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/text.h"
@@ -254,6 +256,44 @@ TEST_F(GameplayScene, TheViewLeavesAndRejoinsTheEyeWithoutAJump) {
   EXPECT_LT(glm::distance(ended, eye), kJump);
   world.runFrames(3);
   EXPECT_LT(glm::distance(camera.transform().position(), ended), kJump);
+}
+
+// Loading a mission reads and builds that mission alone: here every other slot's file is broken, and the scene
+// still loads, holding the played level and no other.
+TEST_F(GameplayScene, OnlyThePlayedMissionIsReadAndBuilt) {
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path path = fs::temp_directory_path() / "qv_only_played_content";
+    ~Folder() {
+      engine::content::setFolder({});
+      fs::remove_all(path);
+    }
+  } content;
+  fs::remove_all(content.path);
+  fs::copy(engine::content::folder(), content.path, fs::copy_options::recursive);
+  constexpr int kPlayed = 3;
+  const fs::path played = content.path / game::levels::missionFileName(kPlayed);
+  ASSERT_TRUE(fs::is_regular_file(played));
+  int broken = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(content.path / "levels")) {
+    if (e.path() == played || e.path().filename().string().rfind("mission", 0) != 0) continue;
+    std::ofstream(e.path()) << "{ \"records\": [ this is not a level";
+    ++broken;
+  }
+  ASSERT_GE(broken, 3);
+  engine::content::setFolder(content.path);
+  Prefs::setInt(keys::kSelectedLevel, kPlayed);
+  open();
+  const engine::GameObject* levels = world.find("Levels");
+  ASSERT_NE(levels, nullptr);
+  ASSERT_EQ(levels->transform().childCount(), 1u);
+  EXPECT_EQ(levels->transform().child(0)->gameObject().name, "Mission3");
+  EXPECT_EQ(mission().Missions[kPlayed], game::levels::loadLevel(played).level->briefing());
+  for (size_t k = 0; k < mission().Missions.size(); ++k) {
+    if (k != kPlayed) {
+      EXPECT_TRUE(mission().Missions[k].empty()) << "slot " << k;
+    }
+  }
 }
 
 TEST_F(GameplayScene, TheMissionIsWonWithAShotTheOtherKillsAndTheMedicalSupplies) {
