@@ -300,8 +300,11 @@ engine::Routine AI::UpdateModelYaw() {
   for (;;) {
     const float goal = stepInterval > 0.0f ? config_.movingYaw : config_.idleYaw;
     currentYaw = engine::math::moveTowards(currentYaw, goal, kModelYawSpeed * world().time().deltaTime());
-    if (engine::Transform* model = objectWithAnims.get())
-      model->setLocalRotation(engine::math::euler(0.0f, currentYaw, 0.0f));
+    // Written only when it changes: a write marks the whole figure below the model moved.
+    if (engine::Transform* model = objectWithAnims.get()) {
+      const glm::quat yaw = engine::math::euler(0.0f, currentYaw, 0.0f);
+      if (model->localRotation() != yaw) model->setLocalRotation(yaw);
+    }
     co_await engine::nextGameFrame();
   }
 }

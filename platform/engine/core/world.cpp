@@ -135,6 +135,7 @@ uint64_t nextWorldSerial() {
 }  // namespace
 
 World::World(WorldDef def) : scenes_(*this), def_(def), serial_(nextWorldSerial()) {
+  systemsChanged();  // a new world may sit where a destroyed one was
   time_.setTargetFrameRate(def.targetFrameRate);
   scenes_.persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
   previous_ = currentWorld();
@@ -150,6 +151,7 @@ World::~World() {
   scenes_.persistent_.reset();
   systems_.clear();
   systemIndex_.clear();
+  systemsChanged();
   if (currentWorld() == this) currentWorld() = previous_;
 }
 

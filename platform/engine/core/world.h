@@ -7,6 +7,8 @@
 // lateUpdate; systems' draw phase; deferred destroys.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -166,18 +168,34 @@ class World {
     T& ref = *sys;
     systemIndex_[std::type_index(typeid(T))] = sys.get();
     systems_.push_back(std::move(sys));
+    systemsChanged();
     return ref;
   }
   template <class T>
   T* system() const {
+    // Asked many times a frame; hashing a type's name each time showed in frame profiles. Each type remembers its
+    // last answer for the last world that asked, until any world is made, destroyed or gains a system.
+    struct Last {
+      const World* world = nullptr;
+      uint64_t generation = 0;
+      T* system = nullptr;
+    };
+    static thread_local Last last;
+    const uint64_t generation = systemsGeneration_.load(std::memory_order_relaxed);
+    if (last.world == this && last.generation == generation) return last.system;
     const auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it != systemIndex_.end() ? static_cast<T*>(it->second) : nullptr;
+    T* found = it != systemIndex_.end() ? static_cast<T*>(it->second) : nullptr;
+    last = {this, generation, found};
+    return found;
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
 
   size_t liveComponentCount() const { return liveCount_; }
 
  private:
+  static void systemsChanged() { systemsGeneration_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> systemsGeneration_{1};
+
   friend class GameObject;
   friend class Component;
   friend class SceneManager;

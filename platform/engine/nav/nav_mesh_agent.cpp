@@ -126,8 +126,11 @@ void NavMeshAgent::afterStep(float dt) {
   nav::Crowd* crowd = placedCrowd();
   if (!crowd) return;
   if (m_def.updatePosition) {
-    m_written = crowd->position(m_handle) + glm::vec3(0.0f, m_def.baseOffset, 0.0f);
-    transform().setPosition(m_written);
+    const glm::vec3 at = crowd->position(m_handle) + glm::vec3(0.0f, m_def.baseOffset, 0.0f);
+    // A standing agent leaves its object untouched: a write would count as a move for everything that syncs on it
+    // (its colliders' bodies, the figure below it).
+    if (at != m_written || transform().position() != at) transform().setPosition(at);
+    m_written = at;
   }
   if (m_def.updateRotation && dt > 0.0f) {
     const glm::vec3 v = crowd->velocity(m_handle);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,8 +39,18 @@ void Camera::onDisable() {
   if (registry_ != nullptr) registry_->remove(this);
 }
 
+// Every camera that exists, so that a world without a registry (a headless run) need not walk all its objects for
+// the main camera, which overlays ask for every frame.
+std::vector<Camera*>& Camera::everyCamera() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+Camera::Camera() { everyCamera().push_back(this); }
+
 Camera::~Camera() {
   if (registry_ != nullptr) registry_->remove(this);
+  std::erase(everyCamera(), this);
 }
 
 Camera* Camera::main(const World& world) {
@@ -49,6 +60,15 @@ Camera* Camera::main(const World& world) {
       if (cam->isActiveAndEnabled() && cam->gameObject().tag == "MainCamera") return cam;
     return nullptr;
   }
+  // One candidate is the answer the walk below would give; with several, the walk decides which comes first.
+  Camera* only = nullptr;
+  int candidates = 0;
+  for (Camera* cam : everyCamera()) {
+    if (&cam->world() != &world || !cam->isActiveAndEnabled() || cam->gameObject().tag != "MainCamera") continue;
+    only = cam;
+    ++candidates;
+  }
+  if (candidates <= 1) return only;
   for (GameObject* go : world.findObjectsWithTag("MainCamera")) {
     for (Camera* cam : go->getComponents<Camera>())
       if (cam->isActiveAndEnabled()) return cam;

@@ -1,6 +1,8 @@
 // A perspective camera at its object's transform; the object tagged "MainCamera" holds the main one.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/core/component.h"
@@ -47,6 +49,7 @@ class Camera : public Component {
   // The ray from the camera's position through a viewport point (0.5, 0.5 is straight ahead).
   Ray viewportPointToRay(const glm::vec2& viewport) const;
 
+  Camera();
   ~Camera() override;
 
  protected:
@@ -55,6 +58,7 @@ class Camera : public Component {
 
  private:
   friend class RenderRegistry;
+  static std::vector<Camera*>& everyCamera();
   RenderRegistry* registry_ = nullptr;
 };
 
