@@ -1,6 +1,8 @@
 // Lifecycle order of components: creation, activation, enabling, start, frames, destruction.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/engine/base/log.h"
 #include "probe.h"
 
@@ -159,6 +161,38 @@ TEST(Lifecycle, FindHelpers) {
   EXPECT_EQ(root.getComponentsInChildren<Probe>(true).size(), 2u);
   EXPECT_EQ(&home.transform().root(), &root.transform());
   EXPECT_EQ(home.path(), "Root/Panels/Home");
+}
+
+struct CountingSystem : engine::System {
+  int id = 0;
+  explicit CountingSystem(int i) : id(i) {}
+};
+struct OtherSystem : engine::System {};
+
+// Lookups remember their last answer; it must never leak from one world to another, outlive a destroyed world that
+// a new one replaces at the same address, or miss a system added later.
+TEST(Lifecycle, EachWorldFindsItsOwnSystemsAndThoseAddedLater) {
+  engine::World a({40});
+  engine::World b({40});
+  EXPECT_EQ(a.system<CountingSystem>(), nullptr);
+  CountingSystem& one = a.addSystem<CountingSystem>(1);
+  EXPECT_EQ(a.system<CountingSystem>(), &one);
+  EXPECT_EQ(b.system<CountingSystem>(), nullptr);
+  EXPECT_EQ(a.system<CountingSystem>(), &one);
+  CountingSystem& two = b.addSystem<CountingSystem>(2);
+  EXPECT_EQ(b.system<CountingSystem>(), &two);
+  EXPECT_EQ(a.system<CountingSystem>(), &one);
+  EXPECT_EQ(a.system<OtherSystem>(), nullptr);
+
+  std::optional<engine::World> slot;
+  slot.emplace(engine::WorldDef{40});
+  slot->addSystem<CountingSystem>(3);
+  EXPECT_EQ(slot->system<CountingSystem>()->id, 3);
+  slot.reset();
+  slot.emplace(engine::WorldDef{40});  // the same storage, so the same address
+  EXPECT_EQ(slot->system<CountingSystem>(), nullptr);
+  CountingSystem& four = slot->addSystem<CountingSystem>(4);
+  EXPECT_EQ(slot->system<CountingSystem>(), &four);
 }
 
 }  // namespace

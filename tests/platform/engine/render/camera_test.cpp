@@ -121,6 +121,22 @@ TEST_F(CameraTest, MainIsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
   (void)other;
 }
 
+TEST_F(CameraTest, AnotherWorldsCameraIsNeverThisWorldsMain) {
+  engine::Camera& mine = makeCamera({0, 0, 0}, {0, 0, 0});
+  {
+    engine::World other({40});
+    auto& go = other.createObject("Cam");
+    go.tag = "MainCamera";
+    engine::Camera& theirs = go.addComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::main(world), &mine);
+    EXPECT_EQ(engine::Camera::main(other), &theirs);
+    mine.setEnabled(false);
+    EXPECT_EQ(engine::Camera::main(world), nullptr);
+  }
+  mine.setEnabled(true);
+  EXPECT_EQ(engine::Camera::main(world), &mine) << "the other world's camera is gone with it";
+}
+
 TEST_F(CameraTest, BadSettingsFallBackToAUsableProjection) {
   engine::Camera& cam = makeCamera({0, 0, 0}, {0, 0, 0});
   cam.fieldOfView = 0.0f;
