@@ -88,6 +88,7 @@ Crowd::Crowd(const NavMesh& mesh, const CrowdDef& def) : m_mesh(mesh), m_def(def
   oa.adaptiveDepth = 3;
   m_crowd->setObstacleAvoidanceParams(0, &oa);
   m_slots.resize(static_cast<size_t>(m_def.maxAgents));
+  m_used.reserve(static_cast<size_t>(m_def.maxAgents));
 }
 
 Crowd::~Crowd() { dtFreeCrowd(m_crowd); }
@@ -128,6 +129,7 @@ AgentHandle Crowd::add(const glm::vec3& position, const AgentDef& def, AgentErro
   s.used = true;
   s.def = clean;
   ++m_count;
+  m_used.insert(std::lower_bound(m_used.begin(), m_used.end(), index), index);
   applyParams(index);
   if (error) *error = AgentError::None;
   return {static_cast<uint32_t>(index), generation};
@@ -140,6 +142,7 @@ void Crowd::remove(AgentHandle agent) {
   s->used = false;
   if (++s->generation == 0) s->generation = 1;
   --m_count;
+  std::erase(m_used, static_cast<int>(agent.slot));
 }
 
 void Crowd::applyParams(int index) {
@@ -350,18 +353,15 @@ void Crowd::setAvoidOthers(AgentHandle agent, bool avoid) {
 
 void Crowd::update(float dt) {
   if (!m_crowd || !(dt > 0.0f) || m_count == 0) return;
-  const int n = static_cast<int>(m_slots.size());
-  for (int i = 0; i < n; ++i) {
-    if (!m_slots[static_cast<size_t>(i)].used) continue;
+  for (const int i : m_used) {
     refreshArrival(i);
     applyParams(i);
   }
   const int steps = std::min(kMaxSubsteps, std::max(1, static_cast<int>(std::ceil(dt / kMaxSubstep))));
   const float h = std::min(dt, kMaxSubstep * kMaxSubsteps) / static_cast<float>(steps);
   for (int k = 0; k < steps; ++k) m_crowd->update(h, nullptr);
-  for (int i = 0; i < n; ++i) {
+  for (const int i : m_used) {
     Slot& s = m_slots[static_cast<size_t>(i)];
-    if (!s.used) continue;
     const unsigned char state = m_crowd->getAgent(i)->targetState;
     if (state == DT_CROWDAGENT_TARGET_VALID)
       s.hadPath = true;
@@ -370,6 +370,8 @@ void Crowd::update(float dt) {
   }
 }
 
-size_t Crowd::bookkeepingBytes() const { return sizeof(*this) + m_slots.capacity() * sizeof(Slot); }
+size_t Crowd::bookkeepingBytes() const {
+  return sizeof(*this) + m_slots.capacity() * sizeof(Slot) + m_used.capacity() * sizeof(int);
+}
 
 }  // namespace engine::nav

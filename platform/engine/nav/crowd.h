@@ -105,6 +105,7 @@ class Crowd {
   CrowdDef m_def;
   dtCrowd* m_crowd = nullptr;
   std::vector<Slot> m_slots;
+  std::vector<int> m_used;  // indices of the used slots, ascending: a crowd sized for hundreds often holds a few
   int m_count = 0;
 };
 
