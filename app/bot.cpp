@@ -13,6 +13,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "app/ui_paths.h"
+#include "game/flow/main_menu_manager.h"
+#include "game/progress/prefs_keys.h"
 #include "game/world/props/explosive_object.h"
 #include "game/world/props/hazards.h"
 #include "platform/ads/ad_overlay.h"
@@ -23,6 +25,7 @@
 #include "platform/engine/nav/navigation_system.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
+#include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/kit_grenade.h"
@@ -69,6 +72,7 @@ constexpr float kDrumSafe = 9.0f;       // m: never sets off a drum nearer to th
 constexpr float kCrateMiddle = 0.5f;    // m above the objective crate's base
 constexpr float kCrateRange = 12.0f;    // m: shoots the crate from no farther
 constexpr const char* kDestroyTag = "Destroy";
+constexpr int kMostShopPresses = 8;     // presses on the gun shop before the bot plays with what it has
 constexpr float kKeepOffMargin = 3.0f;  // m beyond a short-range enemy's reach the bot fights it from
 constexpr float kKeepOffMost = 30.0f;   // m: enemies that reach farther are fought at the usual distance
 
@@ -330,6 +334,10 @@ void Bot::onPhysics(engine::World& world) {
 void Bot::stepMenu(engine::World& world) {
   const double now = world.time().unscaledTimeAsDouble();
   if (shown(world, kMenuLoading) || now - lastMenuPress_ < def_.menuPressInterval) return;
+  if (!gunChosen_ && stepGunShop(world)) {
+    lastMenuPress_ = now;
+    return;
+  }
   if (shown(world, kMenuMission0Btn)) {
     lastMenuPress_ = now;
     press(world, kMenuMission0Btn);
@@ -337,6 +345,51 @@ void Bot::stepMenu(engine::World& world) {
     lastMenuPress_ = now;
     press(world, kMenuPlayBtn);
   }
+}
+
+int Bot::wantedGun() const {
+  const int cash = std::max(0, static_cast<int>(engine::Prefs::getInt(game::keys::kTotalCash)));
+  const int selected = engine::Prefs::getInt(game::keys::kSelectedGun);
+  // The first gun of the list it owns or can pay for; none (keep the one selected) when that is the selected one.
+  for (int gun : def_.gunPreference) {
+    if (gun < 0 || gun >= game::MainMenuManager::kGunCount) continue;
+    const bool owned = engine::Prefs::getInt(game::keys::gunKey(gun)) == 1;
+    if (owned) return gun == selected ? -1 : gun;
+    const int price = game::MainMenuManager::gunPrice(gun);
+    if (price > 0 && cash >= price) return gun;
+  }
+  return -1;
+}
+
+bool Bot::stepGunShop(engine::World& world) {
+  const int gun = wantedGun();
+  if (gun < 0 || shopPresses_ >= kMostShopPresses) {
+    gunChosen_ = true;
+    return false;
+  }
+  const std::string display = std::string(ui_path::kMenuGunDisplays) + "/" + ui_path::gunDisplayName(gun);
+  const char* button = nullptr;
+  std::string gunButton;
+  if (shown(world, ui_path::kMenuHome)) {
+    button = ui_path::kMenuWeaponsBtn;
+  } else if (!shown(world, ui_path::kMenuGunShop)) {
+    return false;
+  } else if (!shown(world, display.c_str())) {
+    gunButton = std::string(ui_path::kMenuGunButtons) + "/" + ui_path::gunButtonName(gun);
+    button = gunButton.c_str();
+  } else if (shown(world, ui_path::kMenuBuyGunBtn)) {
+    button = ui_path::kMenuBuyGunBtn;
+    engine::log("bot: buying gun " + std::to_string(gun));
+  } else if (shown(world, ui_path::kMenuSelectGunBtn)) {
+    button = ui_path::kMenuSelectGunBtn;
+    engine::log("bot: selecting gun " + std::to_string(gun));
+  } else {
+    gunChosen_ = true;
+    return false;
+  }
+  ++shopPresses_;
+  press(world, button);
+  return true;
 }
 
 void Bot::stepRevive(engine::World& world) {

@@ -39,12 +39,15 @@ struct BotDef {
   float coverSearch = 7.0f;          // how far cover to reload behind may lie, m
   float retargetSeconds = 0.25f;     // how often the target is chosen again
   float replanSeconds = 0.3f;        // how often a path is planned again toward the same goal
+  // The menu's guns (shop numbers) the bot takes in the main menu, best first: the first it owns or can pay for
+  // is bought and selected before it plays; with none of them it plays with the gun already selected.
+  std::vector<int> gunPreference{3, 1};
 };
 
 // Where the bot stands. Completed and Failed are final: the bot lets go of every input and stops.
 enum class BotState {
   Waiting,     // no match to play yet (splash, loading, placement), or the match is paused
-  Menu,        // pressing its way from the main menu into mission 0
+  Menu,        // pressing its way from the main menu into mission 0 (by the gun shop when it can buy a better gun)
   Hunting,     // an enemy is alive: turning, walking and firing at the nearest one it can see (else the nearest)
   Cover,       // the gun is empty and an enemy sees the player: reloading crouched behind something
   Grenade,     // enemies bunched within throwing range: a grenade is thrown among them
@@ -87,6 +90,10 @@ class Bot : public engine::System {
  private:
   void setState(BotState s);
   void stepMenu(engine::World& world);
+  // In the main menu: buys and selects the gun it wants (true when it pressed a button this frame).
+  bool stepGunShop(engine::World& world);
+  // The shop number of the gun to buy or select, or -1 to keep the selected one.
+  int wantedGun() const;
   void stepRevive(engine::World& world);
   void stepShopOffer(engine::World& world);
   void stepMatch(engine::World& world, kit::KitPlayer& player, kit::KitInput& input);
@@ -128,6 +135,8 @@ class Bot : public engine::System {
   float sidestepSide_ = 1.0f;
   // Panels, on unscaled time.
   double lastMenuPress_ = -1e9;
+  bool gunChosen_ = false;  // the gun shop is done with for this run
+  int shopPresses_ = 0;
   double revivePressedAt_ = -1.0;  // < 0: the revive offer has not been answered yet
   double offerPressedAt_ = -1.0;   // the same for the shop's video offer
   double lastAdSeen_ = -1.0;

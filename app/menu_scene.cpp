@@ -72,7 +72,7 @@ void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenu
   // The quit confirmation opens through Back on this panel, so the Quit button is a Back.
   const std::array<std::array<std::string_view, 3>, 5> buttons{
       {{ui_path::leaf(ui_path::kMenuPlayBtn), "PLAY", "MainPlayFun"},
-       {"WeaponsBtn", "WEAPONS", "WeaponBtnFun"},
+       {ui_path::leaf(ui_path::kMenuWeaponsBtn), "WEAPONS", "WeaponBtnFun"},
        {"SettingsBtn", "SETTINGS", "SettingBtnFun"},
        {"RateBtn", "RATE US", "RateUsFun"},
        {"QuitBtn", "QUIT", "BackBtnFun"}}};
@@ -116,7 +116,8 @@ std::string figure(float v) {
 }
 
 void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenuManager& menu) {
-  engine::GameObject& shop = ui.panel(panels, {.name = "GunShop", .background = kPanelColor, .active = false});
+  engine::GameObject& shop =
+      ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuGunShop), .background = kPanelColor, .active = false});
   menu.Panels.emplace_back(shop);
   title(ui, shop, "WEAPONS");
   // The figures come from the guns file, so what the card says is what the gun does.
@@ -132,13 +133,12 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
       best[2] = std::max(best[2], static_cast<float>(g->magazine));
       best[3] = std::max(best[3], g->range);
     }
-  engine::GameObject& displays = ui.panel(shop, {.name = "Displays"});
-  engine::GameObject& row = ui.panel(shop, {.name = "Guns"});
+  engine::GameObject& displays = ui.panel(shop, {.name = ui_path::leafName(ui_path::kMenuGunDisplays)});
+  engine::GameObject& row = ui.panel(shop, {.name = ui_path::leafName(ui_path::kMenuGunButtons)});
   for (int i = 0; i < game::MainMenuManager::kGunCount; ++i) {
-    const std::string n = std::to_string(i);
     const GunLook& look = kGuns[static_cast<size_t>(i)];
-    engine::GameObject& display =
-        ui.panel(displays, {.name = "Gun" + n, .layout = centred({0, -70}, {600, 220}), .active = false});
+    engine::GameObject& display = ui.panel(
+        displays, {.name = ui_path::gunDisplayName(i), .layout = centred({0, -70}, {600, 220}), .active = false});
     engine::GameObject& card = ui.panel(display, {.name = "Card", .background = {0.14f, 0.15f, 0.19f, 1.0f}});
     ui.image(card, {.name = "Stripe",
                     .layout = UiLayout::at(Anchor::Left, {0, 0}, {12, 220}),
@@ -167,7 +167,7 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
     }
     menu.GunsStatus.emplace_back(display);
     ui.button(row,
-              {.name = "Gun" + n + "Btn",
+              {.name = ui_path::gunButtonName(i),
                .layout = centred({-440.0f + 220.0f * static_cast<float>(i), 230}, {200, 64}),
                .label = look.name,
                .color = look.color,
@@ -176,7 +176,8 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
   }
   // BUY shows the clicked gun's price inside it (the price text goes with the button: an owned gun has none).
   engine::Button& buy =
-      ui.button(shop, {.name = "BuyBtn", .layout = centred({-150, 110}, {260, 60})}, menu, "BuyGunButton");
+      ui.button(shop, {.name = ui_path::leafName(ui_path::kMenuBuyGunBtn), .layout = centred({-150, 110}, {260, 60})},
+                menu, "BuyGunButton");
   ui.text(buy.gameObject(), {.name = "Label",
                              .layout = UiLayout::at(Anchor::Left, {24, 0}, {90, 40}),
                              .text = "BUY",
@@ -187,8 +188,11 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
                                              .fontSize = 28,
                                              .color = {1.0f, 0.85f, 0.45f, 1.0f},
                                              .hAlign = engine::HAlign::Right});
-  engine::Button& select = ui.button(
-      shop, {.name = "SelectBtn", .layout = centred({0, 110}, {260, 60}), .label = "SELECT"}, menu, "SelectGunButton");
+  engine::Button& select = ui.button(shop,
+                                     {.name = ui_path::leafName(ui_path::kMenuSelectGunBtn),
+                                      .layout = centred({0, 110}, {260, 60}),
+                                      .label = "SELECT"},
+                                     menu, "SelectGunButton");
   engine::Button& video = ui.button(shop,
                                     {.name = "VideoBtn",
                                      .layout = centred({150, 110}, {260, 60}),

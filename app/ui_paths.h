@@ -58,6 +58,15 @@ inline constexpr const char* kMenuMissions = "Canvas/Panels/Missions";
 inline constexpr const char* kMenuLoading = "Canvas/LoadingScreen";
 inline constexpr const char* kMenuPlayBtn = "Canvas/Panels/Home/PlayBtn";
 inline constexpr const char* kMenuMission0Btn = "Canvas/Panels/Missions/Mission0Btn";
+inline constexpr const char* kMenuWeaponsBtn = "Canvas/Panels/Home/WeaponsBtn";
+inline constexpr const char* kMenuGunShop = "Canvas/Panels/GunShop";
+inline constexpr const char* kMenuGunDisplays = "Canvas/Panels/GunShop/Displays";
+inline constexpr const char* kMenuGunButtons = "Canvas/Panels/GunShop/Guns";
+inline constexpr const char* kMenuBuyGunBtn = "Canvas/Panels/GunShop/BuyBtn";
+inline constexpr const char* kMenuSelectGunBtn = "Canvas/Panels/GunShop/SelectBtn";
+// Gun k's card on the shop (shown while it is the chosen gun), and its button.
+inline std::string gunDisplayName(int k) { return "Gun" + std::to_string(k); }
+inline std::string gunButtonName(int k) { return "Gun" + std::to_string(k) + "Btn"; }
 // The name of mission k's button on the mission list.
 inline std::string missionButtonName(int k) { return "Mission" + std::to_string(k) + "Btn"; }
 
@@ -77,5 +86,8 @@ static_assert(childOf(kMenuPanels, kMenuCanvas) && childOf(kMenuLoading, kMenuCa
 static_assert(childOf(kMenuHome, kMenuPanels) && childOf(kMenuMissions, kMenuPanels));
 static_assert(childOf(kMenuPlayBtn, kMenuHome) && childOf(kMenuMission0Btn, kMenuMissions));
 static_assert(leaf(kMenuMission0Btn) == "Mission0Btn");  // missionButtonName(0)
+static_assert(childOf(kMenuWeaponsBtn, kMenuHome) && childOf(kMenuGunShop, kMenuPanels));
+static_assert(childOf(kMenuGunDisplays, kMenuGunShop) && childOf(kMenuGunButtons, kMenuGunShop));
+static_assert(childOf(kMenuBuyGunBtn, kMenuGunShop) && childOf(kMenuSelectGunBtn, kMenuGunShop));
 
 }  // namespace app::ui_path

@@ -334,6 +334,48 @@ TEST_P(BotGuns, WinsMissionZeroWithTheChosenGun) {
 
 INSTANTIATE_TEST_SUITE_P(Bot, BotGuns, ::testing::Range(0, 5));
 
+// The main menu's gun shop: the best of the rifle and the SMG that it owns or can pay for is bought (or only
+// selected) before the bot plays, and the match is fought with it.
+struct ShopCase {
+  const char* name;
+  int cash;
+  int owned;        // a gun owned already (-1: none)
+  const char* gun;  // the weapon in hand in the match
+  int selected;     // the menu's gun number saved as selected
+  int cashLeft;     // before the match's payout
+};
+void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
+
+class BotGunShop : public BotMatch, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(BotGunShop, BuysOrSelectsTheBestGunItCanHaveBeforeItPlays) {
+  const ShopCase& c = GetParam();
+  Prefs::setInt(keys::kTotalCash, c.cash);
+  if (c.owned >= 0) Prefs::setInt(keys::gunKey(c.owned), 1);
+  ads::LocalAdNetworkDef def;
+  def.viewer = ads::Viewer::Watch;
+  def.seed = 9;
+  network = std::make_unique<ads::LocalAdNetwork>(world, def);
+  ads::useAdSdk(network.get());
+  bot = &world.addSystem<app::Bot>();
+  app::addAdManager(world);
+  world.scenes().loadNow(app::kMainMenuScene);
+  ASSERT_TRUE(runUntil(30.0, [&] { return game::WeaponSystemControll::weaponInHand() != nullptr; }))
+      << app::botStateName(bot->state());
+  EXPECT_EQ(game::WeaponSystemControll::weaponInHand()->gameObject().name, c.gun);
+  EXPECT_EQ(Prefs::getInt(keys::kSelectedGun), c.selected);
+  EXPECT_EQ(Prefs::getInt(keys::kTotalCash), c.cashLeft);
+  ASSERT_TRUE(runUntil(60.0, [&] { return bot->state() == app::BotState::Completed; }));
+  EXPECT_EQ(Prefs::getInt(keys::kTotalCash), c.cashLeft + 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bot, BotGunShop,
+                         ::testing::Values(ShopCase{"RifleBought", 900, -1, "AssaultRifle", 3, 100},
+                                           ShopCase{"SmgBoughtWhenTheRifleIsTooDear", 500, -1, "SMG", 1, 100},
+                                           ShopCase{"OwnedRifleSelectedForFree", 300, 3, "AssaultRifle", 3, 300},
+                                           ShopCase{"NothingAffordableKeepsThePistol", 300, -1, "Pistol", 0, 300}),
+                         [](const ::testing::TestParamInfo<ShopCase>& p) { return std::string(p.param.name); });
+
 TEST_F(BotMatch, WithThePlayersInputSwitchedOffItCannotWin) {
   open(ads::Viewer::Watch);
   world.step();
