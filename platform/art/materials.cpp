@@ -18,6 +18,7 @@ const std::vector<Named>& table() {
       {"cover", {"concrete", 1.5f, {0.75f, 0.74f, 0.70f, 1.0f}}},
       {"crate", {"crate", 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},
       {"metal", {"metal", 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},
+      {"fence", {"corrugated", 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},
       {"planks", {"planks", 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},
       {"grass", {"grass", 3.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},
       {"sand", {"sand", 4.0f, {1.0f, 1.0f, 1.0f, 1.0f}}},

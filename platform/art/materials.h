@@ -21,7 +21,8 @@ struct Material {
 };
 
 // "floor" (concrete slabs), "wall" (brick), "cover" (concrete barriers), "crate" (wooden crate faces),
-// "metal", "planks", "grass", "sand", "tiles", "hazard" (explosive drums), "medkit", "ammo".
+// "metal", "fence" (corrugated sheets), "planks", "grass", "sand", "tiles", "hazard" (explosive drums),
+// "medkit", "ammo".
 std::optional<Material> findMaterial(std::string_view name);
 const std::vector<std::string>& materialNames();
 

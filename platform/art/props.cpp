@@ -179,6 +179,75 @@ std::shared_ptr<const engine::Mesh> ammo() {
   return m.build();
 }
 
+// The survival mode's armoured truck in its own frame: +z forward, the ground at y = 0, 2.4 m wide and
+// 4.6 m long, the open deck the player rides at 3 m over the back half, the cab in front of it.
+std::shared_ptr<const engine::Mesh> truck() {
+  const glm::vec4 tyre{0.07f, 0.07f, 0.075f, 1.0f};
+  const glm::vec4 plate{0.36f, 0.40f, 0.25f, 1.0f};  // lighter olive: bolted-on armour
+  const glm::vec4 screen{0.10f, 0.15f, 0.19f, 1.0f};
+  const glm::vec4 lamp{0.95f, 0.92f, 0.70f, 1.0f};
+  const glm::vec4 rear{0.70f, 0.10f, 0.08f, 1.0f};
+  MeshBuilder m;
+  // Frame rails and bumpers.
+  m.setColor(kDarkSteel);
+  for (const float x : {-0.7f, 0.7f}) m.box({x, 0.55f, 0.0f}, {0.18f, 0.22f, 4.5f});
+  m.box({0.0f, 0.6f, 2.32f}, {2.3f, 0.26f, 0.16f});
+  m.box({0.0f, 0.6f, -2.32f}, {2.3f, 0.26f, 0.16f});
+  // Hull over the wheels, with arches cut as darker recesses above each tyre.
+  m.setColor(kOlive);
+  m.box({0.0f, 1.05f, 0.0f}, {2.4f, 0.7f, 4.5f});
+  m.setColor(plate);
+  for (const float x : {-1.21f, 1.21f}) m.box({x, 1.1f, -0.25f}, {0.03f, 0.45f, 1.5f});  // side armour
+  // Cab: body, windscreen, side windows, roof hatch.
+  m.setColor(kOlive);
+  m.box({0.0f, 1.9f, 1.45f}, {2.2f, 1.0f, 1.3f});
+  m.setPlacement(place({0.0f, 1.55f, 2.05f}, {-12.0f, 0.0f, 0.0f}));
+  m.box({0.0f, 0.0f, 0.0f}, {2.2f, 0.3f, 0.55f});  // sloped bonnet
+  m.setPlacement(glm::mat4(1.0f));
+  m.setColor(screen);
+  m.box({0.0f, 2.1f, 2.11f}, {1.9f, 0.42f, 0.04f});
+  for (const float x : {-1.11f, 1.11f}) m.box({x, 2.1f, 1.5f}, {0.04f, 0.38f, 0.8f});
+  m.setColor(plate);
+  m.box({0.0f, 2.42f, 1.45f}, {1.6f, 0.06f, 0.9f});
+  // Grille and lamps.
+  m.setColor(kDarkSteel);
+  m.box({0.0f, 1.15f, 2.26f}, {1.2f, 0.45f, 0.04f});
+  m.setColor(lamp);
+  for (const float x : {-0.9f, 0.9f}) m.box({x, 1.25f, 2.26f}, {0.22f, 0.16f, 0.05f});
+  m.setColor(rear);
+  for (const float x : {-1.0f, 1.0f}) m.box({x, 1.2f, -2.26f}, {0.2f, 0.12f, 0.04f});
+  // Exhaust stack behind the cab.
+  m.setColor(kDarkSteel);
+  m.cylinder({1.05f, 1.4f, 0.72f}, 0.06f, 1.3f, 8);
+  // Jerrycans on the back.
+  m.setColor(plate);
+  for (const float x : {-0.55f, 0.55f}) m.box({x, 1.65f, -2.2f}, {0.4f, 0.5f, 0.16f});
+  // The deck on its struts: planks, a low lip round the edge.
+  m.setColor(kDarkSteel);
+  for (const float x : {-0.8f, 0.8f})
+    for (const float z : {-1.5f, 0.5f}) m.box({x, 2.1f, z}, {0.14f, 1.4f, 0.14f});
+  m.box({0.0f, 2.1f, -0.5f}, {0.5f, 1.4f, 0.5f});
+  m.setColor(kWood);
+  for (int i = 0; i < 5; ++i) {
+    const float x = -0.88f + 0.44f * static_cast<float>(i);
+    m.box({x, 2.9f, -0.5f}, {0.42f, 0.2f, 2.6f});
+  }
+  m.setColor(kSteel);
+  for (const float x : {-1.12f, 1.12f}) m.box({x, 3.06f, -0.5f}, {0.06f, 0.12f, 2.6f});
+  m.box({0.0f, 3.06f, -1.79f}, {2.3f, 0.12f, 0.06f});
+  // Wheels: tyres with hubs, their axles across x.
+  for (const float x : {-1.25f, 1.25f}) {
+    for (const float z : {-1.6f, 1.6f}) {
+      m.setPlacement(place({x, 0.42f, z}, {0.0f, 0.0f, 90.0f}));
+      m.setColor(tyre);
+      m.cylinder({0.0f, -0.15f, 0.0f}, 0.42f, 0.3f, 14);
+      m.setColor(kBright);
+      m.cylinder({0.0f, x > 0.0f ? -0.17f : 0.12f, 0.0f}, 0.18f, 0.05f, 8);
+    }
+  }
+  return m.build();
+}
+
 }  // namespace
 
 const GunModel& gunModel(std::string_view name) {
@@ -198,13 +267,13 @@ const std::vector<std::string>& gunModelNames() {
 
 std::shared_ptr<const engine::Mesh> propMesh(std::string_view name) {
   static const std::map<std::string, std::shared_ptr<const engine::Mesh>, std::less<>> meshes = {
-      {"crate", crate()}, {"barrel", barrel()}, {"medkit", medkit()}, {"ammo", ammo()}};
+      {"crate", crate()}, {"barrel", barrel()}, {"medkit", medkit()}, {"ammo", ammo()}, {"truck", truck()}};
   const auto it = meshes.find(name);
   return it != meshes.end() ? it->second : nullptr;
 }
 
 const std::vector<std::string>& propNames() {
-  static const std::vector<std::string> names = {"crate", "barrel", "medkit", "ammo"};
+  static const std::vector<std::string> names = {"crate", "barrel", "medkit", "ammo", "truck"};
   return names;
 }
 

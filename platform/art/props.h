@@ -27,7 +27,8 @@ const GunModel& gunModel(std::string_view name);
 const std::vector<std::string>& gunModelNames();
 
 // Props and pickups, standing on their origin: "crate" (1 m), "barrel" (an explosive drum, 0.9 m high,
-// red with a warning band), "medkit" (0.5 m case with a cross), "ammo" (an ammunition box).
+// red with a warning band), "medkit" (0.5 m case with a cross), "ammo" (an ammunition box), "truck" (the
+// survival mode's armoured truck, 2.4 x 3 x 4.6 m, +z forward, its deck at 3 m).
 std::shared_ptr<const engine::Mesh> propMesh(std::string_view name);
 const std::vector<std::string>& propNames();
 

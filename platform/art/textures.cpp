@@ -133,6 +133,19 @@ glm::vec3 metal(float u, float v) {
   return glm::vec3(g * 0.95f, g, g * 1.04f);
 }
 
+// Corrugated sheet fencing: painted ribs running down, rust streaks washed down from them, a seam
+// where two sheets overlap.
+glm::vec3 corrugated(float u, float v) {
+  const float rib = 0.5f + 0.5f * std::cos(u * 10.0f * 2.0f * static_cast<float>(M_PI));
+  const float streak = noise2(u, v, 40, 3, 141u);
+  const float patch = fbm(u, v, 4, 142u);
+  const float rust = std::clamp((streak - 0.55f) * 3.0f + (patch - 0.55f) * 2.0f, 0.0f, 1.0f);
+  const glm::vec3 paint(0.50f, 0.56f, 0.52f);
+  const glm::vec3 rusty(0.42f, 0.24f, 0.12f);
+  const float seam = (u < 0.008f || u > 0.992f) ? 0.55f : 1.0f;
+  return glm::mix(paint, rusty, rust * 0.8f) * (0.72f + 0.32f * rib) * seam;
+}
+
 // Dark blued steel for guns: mostly flat with fine noise.
 glm::vec3 gunmetal(float u, float v) {
   const float g = 0.22f + 0.06f * fbm(u, v, 32, 41u);
@@ -226,10 +239,10 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {"concrete", concrete}, {"brick", brick},       {"planks", planks}, {"crate", crate},
-    {"metal", metal},       {"gunmetal", gunmetal}, {"wood", wood},     {"camo", camo},
-    {"fabric", fabric},     {"skin", skin},         {"grass", grass},   {"sand", sand},
-    {"tiles", tiles},       {"hazard", hazard},     {"medkit", medkit}, {"ammo", ammo},
+    {"concrete", concrete}, {"brick", brick}, {"planks", planks}, {"crate", crate},           {"metal", metal},
+    {"gunmetal", gunmetal}, {"wood", wood},   {"camo", camo},     {"fabric", fabric},         {"skin", skin},
+    {"grass", grass},       {"sand", sand},   {"tiles", tiles},   {"corrugated", corrugated}, {"hazard", hazard},
+    {"medkit", medkit},     {"ammo", ammo},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ struct TexturePixels {
 };
 
 // A texture by name ("concrete", "brick", "planks", "crate", "metal", "camo", "grass", "sand",
-// "tiles", "hazard", "medkit", "ammo", "fabric", "skin", "gunmetal", "wood"), painted once per
+// "tiles", "corrugated", "hazard", "medkit", "ammo", "fabric", "skin", "gunmetal", "wood"), painted once per
 // process and kept; null for any other name. Pure CPU work: nothing here touches a graphics library.
 const TexturePixels* proceduralTexture(std::string_view name);
 

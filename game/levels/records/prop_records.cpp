@@ -9,6 +9,7 @@
 #include "game/levels/level_records.h"
 #include "game/levels/records/survival_route.h"
 #include "game/world/props/explosive_object.h"
+#include "platform/art/materials.h"
 #include "platform/art/props.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/sound_bank.h"
@@ -125,8 +126,8 @@ void buildExplosive(const Record& r, BuildContext& ctx) {
     go.addComponent<engine::MeshRenderer>(art::propMesh("crate"));
     boxCollider(go, kCrateSize);
   } else {
-    // Tinted red all over, so a drum reads as dangerous at a glance.
-    go.addComponent<engine::MeshRenderer>(art::propMesh("barrel"), glm::vec4(1.0f, 0.42f, 0.36f, 1.0f));
+    // Red paint with a yellow-black band, so a drum reads as dangerous at a glance.
+    art::applyMaterial(go.addComponent<engine::MeshRenderer>(art::propMesh("barrel")), "hazard");
     cylinderCollider(go, kBarrelRadius, kBarrelHeight, 12);
   }
   auto& sound = go.addComponent<engine::AudioSource>();

@@ -14,7 +14,7 @@
 #include "game/levels/level_records.h"
 #include "game/levels/records/agent_template.h"
 #include "game/levels/records/survival_route.h"
-#include "platform/art/materials.h"
+#include "platform/art/props.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/prefab.h"
 #include "platform/engine/core/world.h"
@@ -144,15 +144,6 @@ void checkSurvival(const Record& r, const CheckContext& ctx) {
       ctx.fail(r, "enemy", "'" + r.text("enemy") + "' is on the player's side (faction 1); the waves need a foe");
 }
 
-// A box of the vehicle's look, `centre` and `size` in its own frame.
-void vehiclePart(BuildContext& ctx, engine::GameObject& car, const char* name, const glm::vec3& centre,
-                 const glm::vec3& size, const char* material) {
-  engine::GameObject& part = ctx.scene.createObject(name, &car);
-  part.transform().setLocalPosition(centre);
-  part.transform().setLocalScale(size);
-  art::applyMaterial(part.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box), material);
-}
-
 // A solid box of the vehicle: it moves every frame, so it has as few as hold the body and the deck.
 void vehicleSolid(engine::GameObject& car, const glm::vec3& centre, const glm::vec3& size) {
   car.addComponent<engine::BoxCollider>(size).setCenter(centre);
@@ -164,24 +155,14 @@ void buildSurvival(const Record& r, BuildContext& ctx) {
     ctx.problems.add(ctx.file.source + ": " + r.path + ": a survival record built without a survival controller");
     return;
   }
-  // The vehicle: a chassis, a cab at the front and the raised deck the player rides, 3 m up.
+  // The vehicle: the armoured truck's look, and the raised deck the player rides, 3 m up.
   engine::GameObject& car = ctx.scene.createObject("Car", &ctx.root);
   car.addComponent<engine::Rigidbody>(1500.0f, true);
   const glm::vec3 size = game::levels::kVehicleSize;
-  vehiclePart(ctx, car, "Chassis", {0.0f, 0.85f, 0.0f}, {size.x, 1.1f, size.z}, "metal");
-  vehiclePart(ctx, car, "Cab", {0.0f, 1.85f, 1.5f}, {size.x - 0.2f, 0.9f, 1.4f}, "metal");
-  vehiclePart(ctx, car, "Deck", {0.0f, 2.9f, -0.5f}, {size.x - 0.2f, 0.2f, 2.6f}, "planks");
-  vehiclePart(ctx, car, "Post", {0.0f, 2.1f, -0.5f}, {0.6f, 1.4f, 0.6f}, "metal");
+  engine::GameObject& body = ctx.scene.createObject("Body", &car);
+  body.addComponent<engine::MeshRenderer>(art::propMesh("truck"));
   vehicleSolid(car, {0.0f, 1.15f, 0.0f}, {size.x, 1.7f, size.z});        // the chassis and the cab
   vehicleSolid(car, {0.0f, 2.65f, -0.5f}, {size.x - 0.2f, 0.7f, 2.6f});  // the deck the player stands on
-  for (const float x : {-1.25f, 1.25f})
-    for (const float z : {-1.6f, 1.6f}) {
-      engine::GameObject& wheel = ctx.scene.createObject("Wheel", &car);
-      wheel.transform().setLocalPosition({x, 0.4f, z});
-      wheel.transform().setLocalRotation(engine::math::euler(0.0f, 0.0f, 90.0f));
-      wheel.transform().setLocalScale({0.8f, 0.3f, 0.8f});
-      wheel.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, glm::vec4(0.08f, 0.08f, 0.09f, 1.0f));
-    }
   auto& drive = car.addComponent<game::Car>();
   drive.route = r.vec3s("route");
   drive.speed = r.real("speed");
