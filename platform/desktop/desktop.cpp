@@ -2,6 +2,7 @@
 #include "platform/desktop/desktop.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -219,6 +220,9 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
 
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 previousStart = 0;
+  const Uint64 loopStart = SDL_GetPerformanceCounter();
+  double shotWaitTime = world.time().timeAsDouble();  // game time when it last moved
+  Uint64 shotWaitSince = loopStart;
   while (true) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     bool closed = false;
@@ -287,6 +291,30 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
 
     bool timedShotNow = false;
     if (!timedShotDone && world.time().timeAsDouble() >= def.screenshotAt) timedShotNow = true;
+    if (!timedShotDone && !timedShotNow && def.screenshotStallSeconds > 0.0) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double gameTime = world.time().timeAsDouble();
+      if (gameTime != shotWaitTime) {
+        shotWaitTime = gameTime;
+        shotWaitSince = now;
+      }
+      const double stalled = static_cast<double>(now - shotWaitSince) / freq;
+      const double waited = static_cast<double>(now - loopStart) / freq;
+      char line[200];
+      if (stalled >= def.screenshotStallSeconds) {
+        std::snprintf(line, sizeof line,
+                      "screenshot: game time stopped at %.2f s, short of the %.2f s asked for; taken after %.0f s "
+                      "of waiting",
+                      gameTime, def.screenshotAt, stalled);
+        timedShotNow = true;
+      } else if (waited >= 3.0 * def.screenshotAt + 60.0) {
+        std::snprintf(line, sizeof line,
+                      "screenshot: game time reached only %.2f s of the %.2f s asked for in %.0f s; taken now",
+                      gameTime, def.screenshotAt, waited);
+        timedShotNow = true;
+      }
+      if (timedShotNow) engine::logWarning(line);
+    }
     if (timedShotNow || shotRequested) {
       const std::string path = !def.screenshotPath.empty()
                                    ? def.screenshotPath

@@ -26,6 +26,10 @@ struct DesktopDef {
   double screenshotAt = -1.0;
   // Ends the loop right after that screenshot has been written.
   bool quitAfterScreenshot = false;
+  // A timed screenshot is taken early, with a warning, when game time has stood still this many
+  // wall-clock seconds (a paused or finished game) or has not reached it after 3 x screenshotAt + 60
+  // seconds, so a capture run always ends. <= 0: waits for ever.
+  double screenshotStallSeconds = 10.0;
   // Writes a PNG whenever this key (SDL key name) is pressed: to `screenshotPath` when set, else to
   // quorvane-<frame>.png in the working directory. Empty: no key.
   std::string screenshotKey = "F12";

@@ -228,4 +228,26 @@ TEST_F(RunLoop, ATimedScreenshotWithoutAPathIsAWarningNotAFailure) {
   EXPECT_TRUE(warned);
 }
 
+// A capture whose game time stands still (a paused game) is taken after the stall bound with a
+// warning that says so, and the run ends instead of waiting for ever.
+TEST_F(RunLoop, ATimedScreenshotWhoseGameTimeStandsStillIsTakenAfterTheBoundAndEnds) {
+  engine::World world({40});
+  world.time().setTimeScale(0.0f);
+  desktop::DesktopDef d = smallWindow(2000);  // 50 s of frames: far past the bound
+  d.screenshotPath = (dir / "late.png").string();
+  d.screenshotAt = 5.0;
+  d.quitAfterScreenshot = true;
+  d.screenshotStallSeconds = 0.3;
+  const desktop::RunResult r = run(world, d);
+  QV_REQUIRE_WINDOW(r);
+  ASSERT_EQ(r.screenshots.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "late.png"));
+  EXPECT_LT(r.frames, 200) << "ended at the bound, not at the frame limit";
+  bool said = false;
+  for (const auto& e : engine::LogSink::entries())
+    said = said ||
+           (e.level == engine::LogLevel::Warning && e.text.find("game time stopped at 0.00 s") != std::string::npos);
+  EXPECT_TRUE(said);
+}
+
 }  // namespace
