@@ -1,7 +1,8 @@
-// The busiest shipped mission in a 1280x720 window under Mesa's llvmpipe on two cores, with the bot
-// fighting through it (the first 10 s of game time, before the match can end): median and 95th-percentile frame work time, draw calls per frame and the peak
-// memory of the run. Targets: p95 <= 25 ms (the 40 fps frame), <= 200 draw calls, peak memory <= 250 MB.
-// Needs xvfb-run (else SDL's off-screen surface) and taskset; runs `quorvane` as a child.
+// The busiest shipped mission (at each graphics quality, medium first) and the survival arena in a 1280x720
+// window under Mesa's llvmpipe on two cores, with the bot fighting through the first 10 s of game time:
+// median and 95th-percentile frame work time, draw calls per frame and the peak memory of the run. Targets: p95 <= 25
+// ms (the 40 fps frame), <= 200 draw calls, peak memory <= 250 MB. Needs xvfb-run (else SDL's off-screen surface) and
+// taskset; runs `quorvane` as a child.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,7 +31,8 @@ int busiestLevel(int& records) {
     text << in.rdbuf();
     // Count record openings rather than parse: the files allow comments.
     int n = 0;
-    for (size_t at = text.str().find("\"type\""); at != std::string::npos; at = text.str().find("\"type\"", at + 1)) ++n;
+    for (size_t at = text.str().find("\"type\""); at != std::string::npos; at = text.str().find("\"type\"", at + 1))
+      ++n;
     if (n > records) {
       records = n;
       best = k;
@@ -39,20 +41,21 @@ int busiestLevel(int& records) {
   return best;
 }
 
-void BM_BusiestLevelWindowed(benchmark::State& state) {
-  int records = 0;
-  const int level = busiestLevel(records);
+// One windowed run of `play` with these arguments: its frame stats as the iteration's counters.
+void windowedRun(benchmark::State& state, const std::string& playArgs, const std::string& label) {
   const fs::path dir = fs::temp_directory_path() / "qv_level_bench";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-  const std::string display = xvfb ? "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11"
-                                   : "env SDL_VIDEODRIVER=offscreen";
-  const std::string cmd = "taskset -c 0,1 " + display + " LP_NUM_THREADS=2 " + std::string(QUORVANE_BIN) +
-                          " play --mode mission --level " + std::to_string(level) +
+  const std::string display =
+      xvfb ? "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11" : "env SDL_VIDEODRIVER=offscreen";
+  // QV_BENCH_CORES picks the two cores (default 0,1): pick idle ones on a shared machine.
+  const char* cores = std::getenv("QV_BENCH_CORES");
+  const std::string cmd = "taskset -c " + std::string(cores != nullptr ? cores : "0,1") + " " + display +
+                          " LP_NUM_THREADS=2 " + std::string(QUORVANE_BIN) + " play " + playArgs +
                           " --bot --seed 1 --stats --data-dir " + (dir / "data").string() + " --screenshot " +
-                          (dir / "last.png").string() + " --at 10 --report " + (dir / "report.json").string() +
-                          " > " + (dir / "out.txt").string() + " 2>&1";
+                          (dir / "last.png").string() + " --at 10 --report " + (dir / "report.json").string() + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError(("quorvane failed; see " + (dir / "out.txt").string()).c_str());
@@ -74,9 +77,33 @@ void BM_BusiestLevelWindowed(benchmark::State& state) {
     state.counters["peak_mb"] = s.value("peak_memory_mb", 0.0);
     state.counters["frames"] = s.value("frames", 0);
   }
-  state.SetLabel("mission " + std::to_string(level) + " (" + std::to_string(records) + " records)" +
-                 (xvfb ? ", Xvfb" : ", off-screen"));
+  state.SetLabel(label + (xvfb ? ", Xvfb" : ", off-screen"));
 }
-BENCHMARK(BM_BusiestLevelWindowed)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The graphics quality for a benchmark argument.
+std::string quality(int64_t arg) { return arg == 0 ? "low" : (arg == 2 ? "high" : "medium"); }
+
+void BM_BusiestLevelWindowed(benchmark::State& state) {
+  int records = 0;
+  const int level = busiestLevel(records);
+  const std::string q = quality(state.range(0));
+  windowedRun(state, "--mode mission --level " + std::to_string(level) + " --set graphics.quality=" + q,
+              "mission " + std::to_string(level) + " (" + std::to_string(records) + " records), " + q);
+}
+// Medium (the default) first: the figure the frame budget is about.
+BENCHMARK(BM_BusiestLevelWindowed)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The survival arena: the truck riding its route while the first waves come in.
+void BM_SurvivalWindowed(benchmark::State& state) {
+  const std::string q = quality(state.range(0));
+  windowedRun(state, "--mode survival --set graphics.quality=" + q, "survival.json, " + q);
+}
+BENCHMARK(BM_SurvivalWindowed)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
