@@ -26,7 +26,7 @@ int busiestLevel(int& records) {
     char name[32];
     std::snprintf(name, sizeof name, "mission%02d.json", k);
     std::ifstream in(dir / name);
-    if (!in) break;
+    if (!in) continue;  // the numbers may have gaps
     std::stringstream text;
     text << in.rdbuf();
     // Count record openings rather than parse: the files allow comments.
