@@ -4,6 +4,7 @@
 // ms (the 40 fps frame), <= 200 draw calls, peak memory <= 250 MB. Needs xvfb-run (else SDL's off-screen surface) and
 // taskset; runs `quorvane` as a child.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,8 @@ void windowedRun(benchmark::State& state, const std::string& playArgs, const std
                           (dir / "last.png").string() + " --at 10 --report " + (dir / "report.json").string() + " > " +
                           (dir / "out.txt").string() + " 2>&1";
   for (auto _ : state) {
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError(("quorvane failed; see " + (dir / "out.txt").string()).c_str());
       return;
@@ -76,6 +79,14 @@ void windowedRun(benchmark::State& state, const std::string& playArgs, const std
     state.counters["draws_max"] = s.value("draw_calls_max", 0);
     state.counters["peak_mb"] = s.value("peak_memory_mb", 0.0);
     state.counters["frames"] = s.value("frames", 0);
+    // Processor time of the run (the game, llvmpipe's threads and the X server) per frame, start-up
+    // included: what two idle cores would have to fit, whatever others do on the machine meanwhile.
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    const double cpu = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+    const int frames = s.value("frames", 0);
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu / frames : 0.0;
   }
   state.SetLabel(label + (xvfb ? ", Xvfb" : ", off-screen"));
 }
