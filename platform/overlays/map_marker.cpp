@@ -76,7 +76,11 @@ void MapMarker::lateUpdate() {
   const glm::vec2 size = area ? area->size : parent->layout.size;
   glm::vec2 at = view->toMap(transform().position(), size);
   const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x <= size.x && at.y <= size.y;
-  if (!inside && clampToEdge) at = glm::clamp(at, glm::vec2(0.0f), size);
+  if (!inside && clampToEdge) {
+    // The whole square stays on the map, not only its centre.
+    const glm::vec2 half = glm::min(rect->layout.size * 0.5f, size * 0.5f);
+    at = glm::clamp(at, half, size - half);
+  }
   shown_ = inside || clampToEdge;
   mapPosition_ = at;
   rect->layout.position = at;

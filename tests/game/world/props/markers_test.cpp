@@ -114,6 +114,9 @@ TEST_F(Markers, TheMapMarkersFindTheGroupOfTheirMapAndSitWhereTheirObjectIs) {
   engine::GameObject& far = world.createObject("Far");
   far.transform().setPosition({-500, 0, 0});
   far.addComponent<overlays::MapMarker>().clampToEdge = false;
+  engine::GameObject& edge = world.createObject("Edge");
+  edge.transform().setPosition({-500, 0, 500});
+  auto& edgeMarker = edge.addComponent<overlays::MapMarker>();
   world.runFrames(2);
   ASSERT_NE(marker.markerImage(), nullptr);
   EXPECT_EQ(marker.markerImage()->transform().parent(), &group.transform());
@@ -121,6 +124,10 @@ TEST_F(Markers, TheMapMarkersFindTheGroupOfTheirMapAndSitWhereTheirObjectIs) {
   EXPECT_NEAR(marker.mapPosition().x, 150.0f, 0.01f);  // 25 m right of centre, 2 units a metre
   EXPECT_NEAR(marker.mapPosition().y, 50.0f, 0.01f);   // 25 m north is up
   EXPECT_FALSE(far.getComponent<overlays::MapMarker>()->shownOnMap());
+  // Off the map to the north-west: held in the corner with the whole square on the map.
+  EXPECT_TRUE(edgeMarker.shownOnMap());
+  EXPECT_NEAR(edgeMarker.mapPosition().x, edgeMarker.size * 0.5f, 0.01f);
+  EXPECT_NEAR(edgeMarker.mapPosition().y, edgeMarker.size * 0.5f, 0.01f);
 
   enemy.setActive(false);
   world.step();
