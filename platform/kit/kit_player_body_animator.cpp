@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "platform/art/humanoid.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/kit/kit_player.h"
 #include "platform/kit/kit_player_motor.h"
 #include "platform/kit/kit_weapon.h"
 #include "platform/kit/kit_weapon_holder.h"
 
 namespace kit {
+namespace {
+constexpr float kFigureHeight = 1.85f;  // the soldier figure, feet to helmet, m
+}  // namespace
 
 const engine::MethodTable& KitPlayerBodyAnimator::staticMethods() {
   static const engine::MethodTable t(&engine::Component::staticMethods());
@@ -25,7 +32,23 @@ void KitPlayerBodyAnimator::start() {
   if (const KitPlayer* p = player.get()) lastHitPoints_ = p->hitPoints;
 }
 
+void KitPlayerBodyAnimator::hideWhenTheCameraIsInside() {
+  auto* body = gameObject().getComponent<engine::MeshRenderer>();
+  if (body == nullptr) return;
+  bool inside = false;
+  if (const engine::Camera* cam = engine::Camera::main(world())) {
+    // Distance from the eye to the body's upright axis, feet to the top of the head.
+    const glm::vec3 eye = cam->transform().position();
+    const glm::vec3 feet = transform().position();
+    const glm::vec3 up = transform().up();
+    const float along = std::clamp(glm::dot(eye - feet, up), 0.0f, kFigureHeight);
+    inside = glm::length(eye - (feet + up * along)) < hideWithin;
+  }
+  if (body->enabled() == inside) body->setEnabled(!inside);
+}
+
 void KitPlayerBodyAnimator::update() {
+  hideWhenTheCameraIsInside();
   art::HumanoidAnimator* fig = figure_.get();
   const KitPlayer* p = player.get();
   if (fig == nullptr || p == nullptr) return;

@@ -25,12 +25,16 @@ class KitPlayerBodyAnimator : public engine::Component {
   float aimRate = 6.0f;      // per second
   float kickDecay = 9.0f;    // per second, exponential
   float flinchDecay = 6.0f;  // per second, exponential
+  // The figure is hidden while the main camera is closer than this to its body (a wall behind the player
+  // pushes the third-person camera in): the view would look out through the figure's insides.
+  float hideWithin = 0.6f;
 
  protected:
   void start() override;
   void update() override;
 
  private:
+  void hideWhenTheCameraIsInside();
   engine::Ref<art::HumanoidAnimator> figure_;
   float lastHitPoints_ = 0.0f;
   float lastShot_ = -10.0f;
