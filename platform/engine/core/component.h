@@ -111,8 +111,9 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // A class that does not override these is told so by its first call, and the world stops calling it.
+  virtual void update() { noUpdate_ = true; }
+  virtual void lateUpdate() { noLateUpdate_ = true; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -137,6 +138,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool dead_ = false;  // onDestroy ran; the object is about to be freed
   bool destroyPending_ = false;
+  bool noUpdate_ = false;          // its class has no update of its own
+  bool noLateUpdate_ = false;      // nor a lateUpdate
   size_t listIndex_ = 0;           // position in the world's list of live components
   std::vector<uint32_t> invokes_;  // scheduler entries owned by this component
   // One (method name, first entry) per name with calls pending; bounded by the class's method table.

@@ -310,6 +310,10 @@ void World::awakeComponent(Component& c) {
   if (c.awoken_ || c.dead_) return;
   c.awoken_ = true;
   c.listIndex_ = live_.size();
+  if (!updatersStale_) {
+    updaters_.push_back(static_cast<uint32_t>(live_.size()));
+    lateUpdaters_.push_back(static_cast<uint32_t>(live_.size()));
+  }
   live_.push_back(&c);
   ++liveCount_;
   guarded(c, "awake", [&] { c.awake(); });
@@ -374,16 +378,39 @@ void World::runStarts() {
 }
 
 void World::runUpdates(bool late) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+  if (updatersStale_) rebuildUpdaters();
+  std::vector<uint32_t>& list = late ? lateUpdaters_ : updaters_;
+  const size_t n = list.size();  // components that wake during the pass wait for the next one
+  bool told = false;
+  for (size_t k = 0; k < n && !updatersStale_; ++k) {
+    Component* c = live_[list[k]];
     if (c == nullptr || !c->started_ || !c->enableCalled_ || c->destroyPending_ || c->owner_->destroyPending_) continue;
     if (late) {
       guarded(*c, "lateUpdate", [c] { c->lateUpdate(); });
+      told = told || c->noLateUpdate_;
     } else {
       guarded(*c, "update", [c] { c->update(); });
+      told = told || c->noUpdate_;
     }
   }
+  if (told && !updatersStale_) {
+    std::erase_if(list, [&](uint32_t i) {
+      const Component* c = live_[i];
+      return c != nullptr && (late ? c->noLateUpdate_ : c->noUpdate_);
+    });
+  }
+}
+
+void World::rebuildUpdaters() {
+  updaters_.clear();
+  lateUpdaters_.clear();
+  for (size_t i = 0; i < live_.size(); ++i) {
+    const Component* c = live_[i];
+    if (c == nullptr) continue;
+    if (!c->noUpdate_) updaters_.push_back(static_cast<uint32_t>(i));
+    if (!c->noLateUpdate_) lateUpdaters_.push_back(static_cast<uint32_t>(i));
+  }
+  updatersStale_ = false;
 }
 
 void World::runDelayedDestroys() {
@@ -439,6 +466,7 @@ void World::compactLive() {
   }
   live_.resize(out);
   liveHoles_ = false;
+  updatersStale_ = true;
 }
 
 void World::flushDestroys() {

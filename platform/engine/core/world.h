@@ -214,6 +214,7 @@ class World {
   void teardownComponent(Component& c);
   void teardownObject(GameObject& go);
   void compactLive();
+  void rebuildUpdaters();
   void unloadScene(Scene& scene);
 
   Time time_;
@@ -226,6 +227,11 @@ class World {
   std::unordered_map<std::type_index, System*> systemIndex_;
 
   std::vector<Component*> live_;  // awoken components in creation order; null where one died
+  // Places in live_ of the components whose class has an update (a lateUpdate) of its own, in the same order, so a
+  // frame's calls never touch the many that have none. Rebuilt after live_ is compacted.
+  std::vector<uint32_t> updaters_;
+  std::vector<uint32_t> lateUpdaters_;
+  bool updatersStale_ = false;
   size_t liveCount_ = 0;
   bool liveHoles_ = false;
   std::vector<Ref<Component>> startQueue_;

@@ -163,6 +163,48 @@ TEST(Lifecycle, FindHelpers) {
   EXPECT_EQ(home.path(), "Root/Panels/Home");
 }
 
+// Components without frame callbacks of their own, interleaved with those that have them.
+struct Quiet : engine::Component {
+  QV_COMPONENT(Quiet)
+};
+const engine::MethodTable& Quiet::staticMethods() {
+  static const engine::MethodTable t(&engine::Component::staticMethods());
+  return t;
+}
+
+// The frame's calls skip the components that have none of their own; those that have them keep being called every
+// frame in creation order, also after destroys compact the world's lists and while new ones join.
+TEST(Lifecycle, FrameCallbacksKeepTheirOrderAcrossDestroysAndNewComponents) {
+  engine::LogSink::setEcho(false);
+  Trace trace;
+  engine::World world({40});
+  std::vector<engine::GameObject*> objects;
+  for (const char* label : {"A", "B", "C"}) {
+    engine::GameObject& go = world.createObject(label);
+    go.addComponent<Quiet>();
+    go.addComponent<Probe>(trace, label);
+    go.addComponent<Quiet>();
+    objects.push_back(&go);
+  }
+  int frame = 0;
+  objects[2]->getComponent<Probe>()->onUpdate = [&](Probe&) {
+    if (frame != 2) return;
+    world.destroy(*objects[1]);
+    engine::GameObject& d = world.createObject("D");
+    d.addComponent<Quiet>();
+    d.addComponent<Probe>(trace, "D");
+  };
+  for (frame = 1; frame <= 4; ++frame) world.step();
+  const Trace frames = qvtest::without(trace, {"awake", "onEnable", "start", "onDisable", "onDestroy"});
+  const Trace expected = {
+      "A.update", "B.update", "C.update", "A.lateUpdate", "B.lateUpdate", "C.lateUpdate",  // 1
+      "A.update", "B.update", "C.update", "A.lateUpdate", "C.lateUpdate",                  // 2: B is going, D is made
+      "A.update", "C.update", "D.update", "A.lateUpdate", "C.lateUpdate", "D.lateUpdate",  // 3
+      "A.update", "C.update", "D.update", "A.lateUpdate", "C.lateUpdate", "D.lateUpdate",  // 4
+  };
+  EXPECT_EQ(frames, expected);
+}
+
 struct CountingSystem : engine::System {
   int id = 0;
   explicit CountingSystem(int i) : id(i) {}
