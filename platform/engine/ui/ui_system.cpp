@@ -2,6 +2,7 @@
 #include "platform/engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -448,11 +449,23 @@ std::optional<Rect> UiSystem::rectOf(const GameObject& widget) const {
   if (top == nullptr) return std::nullopt;
   const Canvas* canvas = componentOf<Canvas>(*top);
   if (!canvas->enabled() || canvas->mode != CanvasMode::Screen) return std::nullopt;
-  std::vector<const GameObject*> chain;
-  for (const GameObject* go = &widget; go != top; go = &go->transform().parent()->gameObject()) chain.push_back(go);
+  // Asked per widget per frame by overlays: a usual chain fits on the stack instead of the heap.
+  std::array<const GameObject*, 32> shallow{};
+  std::vector<const GameObject*> deep;
+  size_t depth = 0;
+  for (const GameObject* go = &widget; go != top; go = &go->transform().parent()->gameObject()) {
+    if (depth < shallow.size()) {
+      shallow[depth] = go;
+    } else {
+      if (deep.empty()) deep.assign(shallow.begin(), shallow.end());
+      deep.push_back(go);
+    }
+    ++depth;
+  }
+  const GameObject* const* chain = deep.empty() ? shallow.data() : deep.data();
   Rect rect = rootRect(*canvas, canvasSize());
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (const UiRect* r = componentOf<UiRect>(**it)) rect = r->layout.resolve(rect);
+  for (size_t i = depth; i-- > 0;)
+    if (const UiRect* r = componentOf<UiRect>(*chain[i])) rect = r->layout.resolve(rect);
   return rect;
 }
 

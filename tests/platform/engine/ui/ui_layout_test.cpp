@@ -97,4 +97,18 @@ TEST(UiScaling, AnchoredWidgetsFollowTheWindowEdges) {
   EXPECT_FALSE(ui.rectOf(corner));
 }
 
+// Each level of a deep nest insets its parent by 5: the rectangle holds at every depth, past the chain length
+// that fits on the stack as well.
+TEST(UiScaling, NestedWidgetsResolveAtAnyDepth) {
+  engine::World world({40});
+  engine::UiSystem ui(world, {.matchWidthOrHeight = 1.0f, .windowSize = {1280, 720}});
+  engine::UiBuilder b(world.scenes().persistent());
+  engine::GameObject* at = &b.panel(b.canvas(), {.name = "Level0", .layout = UiLayout::fill(0)});
+  for (int depth = 1; depth <= 40; ++depth) {
+    at = &b.panel(*at, {.name = "Level" + std::to_string(depth), .layout = UiLayout::fill(5)});
+    const float inset = 5.0f * static_cast<float>(depth);
+    EXPECT_EQ(ui.rectOf(*at), (Rect{{inset, inset}, {1280 - 2 * inset, 720 - 2 * inset}})) << "depth " << depth;
+  }
+}
+
 }  // namespace
