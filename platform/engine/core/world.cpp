@@ -362,6 +362,9 @@ void World::objectDeactivated(GameObject& go) {
 }
 
 void World::runStarts() {
+  // What is left waits to be enabled and active, which moves the structure revision: until then (or until
+  // something joins the queue) another pass would find the same.
+  if (startQueue_.size() == startsChecked_ && structureRevision_ == startsRevision_) return;
   std::vector<Ref<Component>> keep;
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();
@@ -375,6 +378,8 @@ void World::runStarts() {
     }
   }
   startQueue_ = std::move(keep);
+  startsChecked_ = startQueue_.size();
+  startsRevision_ = structureRevision_;
 }
 
 void World::runUpdates(bool late) {

@@ -248,6 +248,8 @@ class World {
   bool inFrame_ = false;  // inside step(): scenes may not be torn down synchronously
   uint64_t serial_;       // unique in the process, so a kept answer never passes to a later world
   uint64_t structureRevision_ = 1;
+  size_t startsChecked_ = 0;  // the start queue as the last pass left it
+  uint64_t startsRevision_ = 0;
 
   // The answer of a type query, kept per class and per world until the structure changes. A scan of every
   // object for each query cost more than the rest of a headless frame where several were asked for each frame.
