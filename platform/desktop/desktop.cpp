@@ -358,12 +358,13 @@ void applyQuality(DesktopDef& def, std::string_view quality) {
     def.antiAliasing = true;
     def.filteredAntiAliasing = true;
   } else {
-    // Under llvmpipe the filtered FXAA taps cost about as much as the rest of the post pass, and a
-    // shadow map redrawn every other frame lags moving casters by one 40 fps frame, which no one sees.
+    // What fits the 25 ms frame under llvmpipe on two cores. FXAA is left to high: its full-screen
+    // pass is the largest single cost there (about a third of the frame's processor time on the
+    // busiest mission, more than the shadows), and a shadow map redrawn every other frame lags
+    // moving casters by one 40 fps frame, which no one sees.
     def.shadowMapSize = 1024;
     def.shadowEvery = 2;
-    def.antiAliasing = true;
-    def.filteredAntiAliasing = false;
+    def.antiAliasing = false;
   }
 }
 

@@ -65,8 +65,9 @@ struct DesktopDef {
   int msaaSamples = 0;  // > 1: multisampling instead of FXAA
 };
 
-// The look for a graphics quality: "low" (no shadows, no anti-aliasing), "medium" (what a software
-// renderer on two cores draws inside the frame) or "high"; anything else is medium.
+// The look for a graphics quality: "low" (no shadows, no anti-aliasing), "medium" (shadows: what a
+// software renderer on two cores draws inside the frame) or "high" (finer shadows and FXAA); anything
+// else is medium.
 void applyQuality(DesktopDef& def, std::string_view quality);
 
 struct RunResult {

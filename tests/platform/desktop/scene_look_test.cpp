@@ -192,4 +192,50 @@ TEST_F(SceneLook, QualitiesShadowAsTheyShouldAndAReusedShadowMapFollowsAMovedCas
   }
 }
 
+// A dark box turned 20 degrees on the bright floor, seen from above: without anti-aliasing its slanted
+// edges are hard steps (every pixel floor or box); both FXAA variants blend along them.
+TEST_F(SceneLook, FxaaBlendsSlantedEdgesThatAreHardStepsWithoutIt) {
+  struct Case {
+    const char* name;
+    bool on;
+    bool filtered;
+  };
+  int withoutAa = -1;
+  for (const Case& c : {Case{"off", false, false}, Case{"whole-texel", true, false}, Case{"filtered", true, true}}) {
+    SCOPED_TRACE(c.name);
+    engine::Application::reset();
+    engine::World world({40});
+    topDown(world);
+    world.find("Sun")->getComponent<engine::Light>()->shadows = false;
+    auto& box = world.createObject("Box");
+    box.transform().setPosition({0.0f, 0.5f, 0.0f});
+    box.transform().setEulerAngles({0.0f, 20.0f, 0.0f});
+    box.transform().setLocalScale({3.0f, 1.0f, 3.0f});
+    box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4(0.05f, 0.05f, 0.05f, 1));
+    desktop::DesktopDef d = def();
+    d.shadowMapSize = 0;
+    d.antiAliasing = c.on;
+    d.filteredAntiAliasing = c.filtered;
+    const desktop::RunResult r = run(world, d);
+    QV_REQUIRE_WINDOW(r);
+    const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+    const int floor = brightness(png.at(4, 4));
+    const int dark = brightness(png.at(kW / 2, kH / 2));
+    ASSERT_GT(floor - dark, 200) << "floor " << floor << " box " << dark;
+    // Pixels clearly between the two: only where an edge was blended.
+    int between = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int v = brightness(png.at(x, y));
+        if (v > dark + (floor - dark) / 5 && v < floor - (floor - dark) / 5) ++between;
+      }
+    if (!c.on) {
+      withoutAa = between;
+      EXPECT_LT(between, 40) << "hard steps";
+    } else {
+      EXPECT_GT(between, withoutAa + 150) << "blended along the edges";
+    }
+  }
+}
+
 }  // namespace
