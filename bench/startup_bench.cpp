@@ -10,7 +10,9 @@
 // - BM_BotPlaysMission/0 and /longest: `--bot --mode mission --level K`: the bot wins the mission (checked in the
 //   last run's report) and the run ends once its end panel has settled; the game time is the report's.
 //   `game_s_per_wall_s` counts the start in. The longest is the shipped mission whose bot playthrough (seed 1)
-//   takes the most game time, found by playing each once before timing. `peak_mb` is the run's peak resident set.
+//   takes the most game time, found by playing each once before timing. Each run starts from a player's store
+//   that holds nothing earned yet, as the whole runs above do; /0/1 starts with no store (a first run, whose
+//   database creation waits for the disk's syncs). `peak_mb` is the run's peak resident set.
 //
 // Targets (one core of the development machine): each start <= 20 ms, the largest mission's <= 100 ms warm or
 // cold; the bot's playthrough of the longest mission >= 500 game seconds per wall second, start included
@@ -208,21 +210,36 @@ int longestMission() {
   return found;
 }
 
-// Arg 0: mission 0; 1: the longest mission.
+// First arg 0: mission 0; 1: the longest mission. Second arg 0: a player's store made by an earlier run that
+// earned nothing (a one-frame menu run), put back before each run, so every run starts the same match from no
+// cash; 1: no store at all (a first run: the database is created, and its syncs wait for the disk).
 void BM_BotPlaysMission(benchmark::State& state) {
   const int slot = state.range(0) == 0 ? 0 : longestMission();
-  state.SetLabel("mission " + std::to_string(slot));
+  const bool fresh = state.range(1) == 1;
+  state.SetLabel("mission " + std::to_string(slot) + (fresh ? ", no store yet" : ""));
   DataFolder data("bot");
+  const fs::path store = data.path / "store";
+  const fs::path kept = data.path / "kept.db";
   const fs::path report = data.path / "report.json";
-  // A fresh store each time (the bot's match starts from no cash); the cache stays, as for any later run. The
-  // run ends once the bot's end panel has settled, well before the time limit.
-  const std::vector<std::string> args = botRun(slot, data.path / "store", report);
-  (void)runQuorvane(args);
-  timeRuns(state, args, [&] {
+  if (!fresh) {
+    if (!runQuorvane({"play", "--headless", "--frames", "1", "--data-dir", store.string()}) ||
+        !fs::copy_file(store / "progress.db", kept)) {
+      state.SkipWithError("could not make a store");
+      return;
+    }
+  }
+  // The run ends once the bot's end panel has settled, well before the time limit. The cache stays, as for any
+  // later run.
+  const std::vector<std::string> args = botRun(slot, store, report);
+  const auto reset = [&] {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(data.path / "store", ec))
+    for (const auto& e : fs::directory_iterator(store, ec))
       if (e.path().filename() != "cache") fs::remove_all(e.path(), ec);
-  });
+    if (!fresh) fs::copy_file(kept, store / "progress.db", ec);
+  };
+  reset();
+  (void)runQuorvane(args);
+  timeRuns(state, args, reset);
   const std::string text = readText(report);
   if (text.find("\"bot: completed\"") == std::string::npos) state.SkipWithError("the bot did not win the mission");
   const double gameSeconds = reportGameSeconds(text);  // every run is the same seeded match
@@ -232,6 +249,12 @@ void BM_BotPlaysMission(benchmark::State& state) {
   // By processor time too: on a shared machine the wall time includes waiting for the core.
   state.counters["game_s_per_cpu_s"] = gameSeconds * 1000.0 / std::max(1e-9, state.counters["cpu_ms"].value);
 }
-BENCHMARK(BM_BotPlaysMission)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_BotPlaysMission)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 }  // namespace
