@@ -1,4 +1,5 @@
-// `quorvane play --audio-out F.wav`: the mixed sound of a run, through OpenAL Soft's loopback device.
+// `quorvane play --audio-out F.wav`: the mixed sound of a run, through OpenAL Soft's loopback device; without it a
+// headless run starts no output at all and plays the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,26 @@ TEST_F(AudioCli, AShotInAHeadlessRunIsHeardInTheFileAtTheShotsTime) {
   // The sound starts within the frame that fired it (the file's time is the run's unscaled time).
   EXPECT_GT(rms(c, shot - 0.02, shot + 0.12), 0.05) << "at " << shot << " s";
   EXPECT_LT(rms(c, 0.0, 0.1), 0.01) << "the run starts quiet";
+}
+
+TEST_F(AudioCli, AHeadlessRunThatRecordsNothingStartsNoOutputAndPlaysTheSameSounds) {
+  nlohmann::json runs[2];
+  for (int recorded = 0; recorded < 2; ++recorded) {
+    const std::filesystem::path report = dir / ("r" + std::to_string(recorded) + ".json");
+    std::string args = "play --headless --mode mission --level 0 --bot --seconds 4 --seed 3 --data-dir " +
+                       (dir / ("data" + std::to_string(recorded))).string() + " --report " + report.string();
+    if (recorded == 1) args += " --audio-out " + (dir / "run.wav").string();
+    const Output o = runQuorvane(args);
+    ASSERT_EQ(o.code, 0) << o.text;
+    std::ifstream in(report);
+    runs[recorded] = nlohmann::json::parse(in);
+  }
+  const std::string silentLog = runs[0]["log"].dump();
+  EXPECT_NE(silentLog.find("audio: output off (silent)"), std::string::npos) << silentLog;
+  EXPECT_NE(runs[1]["log"].dump().find("audio: output loopback"), std::string::npos) << runs[1]["log"].dump();
+  ASSERT_GT(runs[0]["sounds"].size(), 3u) << "the bot's first seconds play footsteps and shots";
+  EXPECT_EQ(runs[0]["sounds"], runs[1]["sounds"]);
+  EXPECT_EQ(runs[0]["state_hash"], runs[1]["state_hash"]);
 }
 
 TEST_F(AudioCli, AnUnwritableAudioFileIsOneClearLine) {
