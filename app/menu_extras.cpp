@@ -6,9 +6,12 @@
 
 #include "game/monetisation/app_cros.h"
 #include "game/monetisation/time_reward.h"
+#include "game/progress/prefs_keys.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_binding.h"
 #include "platform/engine/ui/ui_builder.h"
 
 namespace app {
@@ -22,9 +25,28 @@ constexpr glm::vec4 kGold{0.95f, 0.72f, 0.18f, 1.0f};
 constexpr glm::vec4 kBoxColor{0.09f, 0.10f, 0.13f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.75f};
 
+// The step the announcement is about: the one just collected (the ladder counts collections), 0-based; -1 before
+// any or for a tampered count.
+int collectedStep() {
+  const int got = engine::Prefs::getInt(game::keys::kTotalRewardGet);
+  return got >= 1 && got <= game::TimeRewardTest::kSteps ? got - 1 : -1;
+}
+
 }  // namespace
 
-void addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home) {
+std::string rewardTitle() {
+  const int step = collectedStep();
+  return step < 0 ? "FREE REWARD!" : "DAY " + std::to_string(step + 1) + " REWARD!";
+}
+
+std::string rewardMessage() {
+  const int step = collectedStep();
+  return step < 0 ? "CASH ADDED TO YOUR TOTAL"
+                  : "+" + std::to_string(game::TimeRewardTest::kLadder[static_cast<size_t>(step)]) +
+                        " CASH ADDED TO YOUR TOTAL";
+}
+
+engine::GameObject& addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home) {
   auto& reward = ui.panel(canvas, {.name = "TimeReward"}).addComponent<game::TimeRewardTest>();
 
   engine::GameObject& column =
@@ -66,15 +88,22 @@ void addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::G
   engine::GameObject& panel = ui.panel(canvas, {.name = "RewardPanel", .background = kShade, .active = false});
   engine::GameObject& box = ui.panel(
       panel, {.name = "Box", .layout = UiLayout::at(Anchor::Center, {0, 0}, {560, 300}), .background = kBoxColor});
+  // The popup says which day's reward came and what it paid (it opens by itself on the day's first visit).
   ui.text(box, {.name = "Title",
                 .layout = UiLayout::at(Anchor::Center, {0, -90}, {520, 60}),
                 .text = "FREE REWARD!",
                 .fontSize = 40,
-                .color = kGold});
+                .color = kGold})
+      .gameObject()
+      .addComponent<engine::TextBinding>()
+      .source = rewardTitle;
   ui.text(box, {.name = "Message",
                 .layout = UiLayout::at(Anchor::Center, {0, -20}, {520, 50}),
                 .text = "CASH ADDED TO YOUR TOTAL",
-                .fontSize = 24});
+                .fontSize = 24})
+      .gameObject()
+      .addComponent<engine::TextBinding>()
+      .source = rewardMessage;
   ui.button(box,
             {.name = "CloseBtn",
              .layout = UiLayout::at(Anchor::Center, {0, 80}, {220, 64}),
@@ -83,6 +112,7 @@ void addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::G
              .labelColor = {0.1f, 0.1f, 0.1f, 1.0f}},
             reward, "closeReward");
   reward.rewardPanel = panel;
+  return panel;
 }
 
 void addCrossPromo(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home) {

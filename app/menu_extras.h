@@ -2,6 +2,8 @@
 // panels so each can change without the other.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class GameObject;
 class UiBuilder;
@@ -11,7 +13,11 @@ namespace app {
 
 // `Canvas/Panels/Home/Rewards` (seven day slots, icons `Day1`..`Day7/Icon`), the reward announcement
 // `Canvas/RewardPanel` with its close button, and `Canvas/TimeReward` carrying TimeRewardTest.
-void addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home);
+engine::GameObject& addTimedReward(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home);
+// The announcement's title and message for the reward last collected ("DAY 2 REWARD!", "+600 CASH ADDED TO YOUR
+// TOTAL"), read from the saved ladder.
+std::string rewardTitle();
+std::string rewardMessage();
 // `Canvas/Panels/Home/Promo` (picture and button) and `Canvas/CrossPromo` carrying appCros.
 void addCrossPromo(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home);
 

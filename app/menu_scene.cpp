@@ -11,6 +11,7 @@
 #include "app/ui_art.h"
 #include "app/ui_paths.h"
 #include "game/flow/controls_menu.h"
+#include "game/flow/gun_shop_look.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/flow/menu_helpers.h"
 #include "game/levels/level_file.h"
@@ -40,8 +41,8 @@ UiLayout centred(glm::vec2 position, glm::vec2 size) { return UiLayout::at(Ancho
 constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
 
 // Every panel's title sits below the ad banner (the top 100 units), whatever the window.
-void title(engine::UiBuilder& ui, engine::GameObject& panel, const std::string& text) {
-  ui.text(panel, {.name = "Title", .layout = centred({0, -215}, {440, 60}), .text = text, .fontSize = 44});
+void title(engine::UiBuilder& ui, engine::GameObject& panel, const std::string& text, float width = 440) {
+  ui.text(panel, {.name = "Title", .layout = centred({0, -215}, {width, 60}), .text = text, .fontSize = 44});
 }
 
 engine::Image& picture(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
@@ -67,8 +68,9 @@ void buildHome(engine::UiBuilder& ui, engine::GameObject& panels, game::MainMenu
   engine::GameObject& home =
       ui.panel(panels, {.name = ui_path::leafName(ui_path::kMenuHome), .background = kPanelColor});
   menu.Panels.emplace_back(home);
-  title(ui, home, "QUORVANE");
-  picture(ui, home, "Logo", centred({-270, -215}, {84, 84}), ui_art::showLogo);
+  // The emblem just left of the name (the title's box kept narrow so the two do not overlap).
+  title(ui, home, "QUORVANE", 300);
+  picture(ui, home, "Logo", centred({-195, -215}, {72, 72}), ui_art::showLogo);
   // The quit confirmation opens through Back on this panel, so the Quit button is a Back.
   const std::array<std::array<std::string_view, 3>, 5> buttons{
       {{ui_path::leaf(ui_path::kMenuPlayBtn), "PLAY", "MainPlayFun"},
@@ -133,20 +135,23 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
       best[2] = std::max(best[2], static_cast<float>(g->magazine));
       best[3] = std::max(best[3], g->range);
     }
+  auto& look = shop.addComponent<game::GunShopLook>();
+  look.menu = menu;
   engine::GameObject& displays = ui.panel(shop, {.name = ui_path::leafName(ui_path::kMenuGunDisplays)});
   engine::GameObject& row = ui.panel(shop, {.name = ui_path::leafName(ui_path::kMenuGunButtons)});
   for (int i = 0; i < game::MainMenuManager::kGunCount; ++i) {
-    const GunLook& look = kGuns[static_cast<size_t>(i)];
+    const std::string n = std::to_string(i);
+    const GunLook& style = kGuns[static_cast<size_t>(i)];
     engine::GameObject& display = ui.panel(
         displays, {.name = ui_path::gunDisplayName(i), .layout = centred({0, -70}, {600, 220}), .active = false});
     engine::GameObject& card = ui.panel(display, {.name = "Card", .background = {0.14f, 0.15f, 0.19f, 1.0f}});
     ui.image(card, {.name = "Stripe",
                     .layout = UiLayout::at(Anchor::Left, {0, 0}, {12, 220}),
-                    .color = look.color,
+                    .color = style.color,
                     .raycastTarget = false});
     ui.text(card, {.name = "Name",
                    .layout = UiLayout::at(Anchor::TopLeft, {32, 18}, {260, 50}),
-                   .text = look.name,
+                   .text = style.name,
                    .fontSize = 34,
                    .hAlign = engine::HAlign::Left});
     const int price = game::MainMenuManager::gunPrice(i);
@@ -166,13 +171,26 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
       statLine(ui, card, 3, "RANGE", figure(g->range) + " m", g->range / best[3]);
     }
     menu.GunsStatus.emplace_back(display);
+    const float x = -440.0f + 220.0f * static_cast<float>(i);
     ui.button(row,
               {.name = ui_path::gunButtonName(i),
-               .layout = centred({-440.0f + 220.0f * static_cast<float>(i), 230}, {200, 64}),
-               .label = look.name,
-               .color = look.color,
+               .layout = centred({x, 230}, {200, 64}),
+               .label = style.name,
+               .color = style.color,
                .fontSize = 20},
               menu, "ShowClickedGun", i);
+    // Under the button: a bar while it is the gun on the card, and whether the player has it.
+    engine::Image& mark = ui.image(row, {.name = "Gun" + n + "Chosen",
+                                         .layout = centred({x, 268}, {200, 6}),
+                                         .color = kAccent,
+                                         .raycastTarget = false});
+    mark.gameObject().setActive(false);
+    look.chosenMarks.emplace_back(mark.gameObject());
+    look.ownedTags.emplace_back(ui.text(row, {.name = "Gun" + n + "Owned",
+                                              .layout = centred({x, 290}, {200, 26}),
+                                              .text = "",
+                                              .fontSize = 16,
+                                              .color = kLabel}));
   }
   // BUY shows the clicked gun's price inside it (the price text goes with the button: an owned gun has none).
   engine::Button& buy =
@@ -201,6 +219,12 @@ void buildGunShop(engine::UiBuilder& ui, engine::GameObject& panels, game::MainM
                                      .fontSize = 20},
                                     menu, "GunVideoBtnFun");
   for (engine::Button* b : {&buy, &select, &video}) b->gameObject().setActive(false);
+  look.shortText = ui.text(shop, {.name = "ShortOfCash",
+                                  .layout = centred({-150, 158}, {260, 28}),
+                                  .text = "",
+                                  .fontSize = 18,
+                                  .color = look.shortColor});
+  look.shortText->gameObject().setActive(false);
   menu.BuyBtn = buy.gameObject();
   menu.SelectButton = select.gameObject();
   menu.rewaedVIdeoButton = video.gameObject();
@@ -388,9 +412,13 @@ void buildMainMenu(engine::Scene& scene) {
   engine::Image& bar = ui.image(canvas, {.name = "TopBar", .layout = barLayout, .color = kBarColor});
   bar.setEnabled(false);
   menu.Bars = bar.gameObject();
-  ui.button(bar.gameObject(),
-            {.name = "BackBtn", .layout = UiLayout::at(Anchor::TopLeft, {20, 10}, {150, 60}), .label = "BACK"}, menu,
-            "BackBtnFun");
+  // Hidden on the home panel (MainMenuManager.BackBtn): there it would only ask the Quit question again.
+  engine::Button& back =
+      ui.button(bar.gameObject(),
+                {.name = "BackBtn", .layout = UiLayout::at(Anchor::TopLeft, {20, 10}, {150, 60}), .label = "BACK"},
+                menu, "BackBtnFun");
+  back.gameObject().setActive(false);
+  menu.BackBtn = back.gameObject();
   engine::Button& next = ui.button(bar.gameObject(),
                                    {.name = "NextBtn",
                                     .layout = UiLayout::at(Anchor::TopRight, {-20, 10}, {130, 60}),
@@ -414,7 +442,7 @@ void buildMainMenu(engine::Scene& scene) {
                                     .color = kAccent,
                                     .hAlign = engine::HAlign::Right});
 
-  addTimedReward(ui, canvas, *menu.Panels[0]);
+  menu.backKeyCloses.emplace_back(addTimedReward(ui, canvas, *menu.Panels[0]));
   addCrossPromo(ui, canvas, *menu.Panels[0]);
 
   engine::GameObject& loading = ui.panel(
@@ -436,7 +464,7 @@ void buildMainMenu(engine::Scene& scene) {
   menu.QuitPanel = quitPanel;
 
   // The video result popup: the gun-2 video's outcome ("Try Again", "Failed") is written there.
-  videoResultPopup(scene);
+  menu.backKeyCloses.emplace_back(videoResultPopup(scene));
 
   // A control bound to a method its class lacks would do nothing when pressed: refuse the whole
   // menu instead, so the fault shows at once.

@@ -211,9 +211,16 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   // 2: completed: the title, the cash the player now has, and the ways on, all inside the box.
   ui.text(completed,
           {.name = "Title", .layout = centred({0, -120}, {600, 60}), .text = "MISSION COMPLETE", .fontSize = 44});
-  caption(ui, completed, "CashLabel", centred({-110, -30}, {160, 44}), "TOTAL CASH", HAlign::Right);
+  caption(ui, completed, "RewardLabel", centred({-110, -56}, {160, 36}), "REWARD", HAlign::Right);
+  ui.text(completed, {.name = "Reward",
+                      .layout = centred({60, -56}, {160, 36}),
+                      .text = "+" + std::to_string(game::LevelManager::kCompletionCash),
+                      .fontSize = 28,
+                      .color = kAccent,
+                      .hAlign = HAlign::Left});
+  caption(ui, completed, "CashLabel", centred({-110, -10}, {160, 44}), "TOTAL CASH", HAlign::Right);
   mission.TotalCash = ui.text(completed, {.name = "Cash",
-                                          .layout = centred({60, -30}, {160, 50}),
+                                          .layout = centred({60, -10}, {160, 50}),
                                           .text = "0",
                                           .fontSize = 36,
                                           .color = kAccent,

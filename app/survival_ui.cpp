@@ -10,12 +10,14 @@
 #include "app/mission_ui.h"
 #include "app/ui_paths.h"
 #include "game/flow/survival_mode_manager.h"
+#include "game/monetisation/weapon_system_controll.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/text_binding.h"
 #include "platform/engine/ui/ui_builder.h"
+#include "platform/kit/kit_weapon.h"
 
 namespace app {
 
@@ -87,6 +89,24 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
                        .layout = UiLayout::at(Anchor::TopLeft, {8, 8}, {284, 140}),
                        .color = kPlate,
                        .raycastTarget = false});
+  // The controller writes no ammunition text in this mode; the player still needs one, read from the gun in
+  // hand as the mission's is, on the plate the grenades share (the shop adds those).
+  ui.image(playPanel, {.name = "AmmoPlate",
+                       .layout = UiLayout::at(Anchor::Bottom, {-25, -8}, {330, 82}),
+                       .color = kPlate,
+                       .raycastTarget = false});
+  caption(ui, playPanel, "AmmoLabel", UiLayout::at(Anchor::Bottom, {60, -62}, {140, 24}), "AMMO", HAlign::Right);
+  ui.text(playPanel, {.name = leafName(ui_path::kSurvivalBullets),
+                      .layout = UiLayout::at(Anchor::Bottom, {60, -20}, {140, 40}),
+                      .text = "",
+                      .fontSize = 32,
+                      .hAlign = HAlign::Right})
+      .gameObject()
+      .addComponent<engine::TextBinding>()
+      .source = [] {
+    const kit::KitWeapon* w = game::WeaponSystemControll::weaponInHand();
+    return w != nullptr ? std::to_string(w->bulletsLeft) + "/" + std::to_string(w->ammo) : std::string();
+  };
   caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
   engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
                                          .layout = UiLayout::at(Anchor::TopLeft, {64, 14}, {80, 32}),

@@ -34,8 +34,10 @@ inline constexpr const char* kCompletedPanel = "Canvas/Panels/Completed";
 inline constexpr const char* kPauseBtn = "Canvas/Panels/Controls/PauseBtn";
 inline constexpr const char* kFreeCoinsBtn = "Canvas/Panels/Controls/FreeCoinsBtn";
 inline constexpr const char* kShopReloadBtn = "Canvas/Panels/Controls/ReloadBtn";
-// Survival only: the wave reached, while playing, and the balance after the payout on the failed panel.
+// Survival only: the wave reached and the gun's rounds, while playing, and the balance after the payout on the
+// failed panel.
 inline constexpr const char* kWaveText = "Canvas/Panels/Play/Wave";
+inline constexpr const char* kSurvivalBullets = "Canvas/Panels/Play/Bullets";
 inline constexpr const char* kSurvivalCash = "Canvas/Panels/Failed/Cash";
 // Pop-ups: a shade named after the pop-up with a box inside.
 inline constexpr const char* kRateUs = "Canvas/RateUs";
@@ -77,6 +79,7 @@ static_assert(childOf(kFailedPanel, kPanels) && childOf(kCompletedPanel, kPanels
 static_assert(childOf(kPauseBtn, kControlsPanel) && childOf(kFreeCoinsBtn, kControlsPanel));
 static_assert(childOf(kShopReloadBtn, kControlsPanel));
 static_assert(childOf(kWaveText, kPlayPanel) && childOf(kSurvivalCash, kFailedPanel));
+static_assert(childOf(kSurvivalBullets, kPlayPanel));
 static_assert(childOf(kRateUs, kCanvas) && childOf(kRevivePanel, kCanvas) && childOf(kShopOffer, kCanvas));
 static_assert(childOf(kReviveBox, kRevivePanel) && leaf(kReviveBox) == kPopupBoxName);
 static_assert(childOf(kShopOfferBox, kShopOffer) && leaf(kShopOfferBox) == kPopupBoxName);

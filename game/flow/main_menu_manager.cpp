@@ -113,16 +113,23 @@ void MainMenuManager::start() {
   }
   MissionSelect = -1;
   GunChoosed = -1;
+  if (BackBtn) BackBtn->setActive(m_currentPanel != kHomePanel);
 }
 
 void MainMenuManager::update() {
   TotalText->text = cashText();
+  greyIdleNext();
   if (world().input().getKeyUp(engine::keys::kEscape)) BackKeyFun();
 }
 
 void MainMenuManager::BackKeyFun() {
   if (!requireRefs("BackKeyFun", {{"QuitPanel", QuitPanel}})) return;
   if (LoadingScreen && LoadingScreen->activeInHierarchy()) return;
+  for (auto it = backKeyCloses.rbegin(); it != backKeyCloses.rend(); ++it)
+    if (engine::GameObject* popup = it->get(); popup != nullptr && popup->activeInHierarchy()) {
+      popup->setActive(false);
+      return;
+    }
   if (QuitPanel->activeInHierarchy()) {
     QuitPanel->setActive(false);
     QuitCancelled();
@@ -156,7 +163,9 @@ void MainMenuManager::ChangeToSpecific(int n) {
   for (int i = 0; i < static_cast<int>(Panels.size()); ++i)
     if (engine::GameObject* p = item(Panels, i, "Panels")) p->setActive(i == n);
   NextBtn->setActive(n == kModePanel || n == kMissionPanel);
+  if (BackBtn) BackBtn->setActive(n != kHomePanel);
   ModeChoosed = 0;
+  greyIdleNext();
 }
 
 void MainMenuManager::SettingBtnFun() { ChangeToSpecific(kSettingsPanel); }
@@ -329,6 +338,13 @@ void MainMenuManager::LoadSurvivalFun() {
 void MainMenuManager::loadGameplay() {
   LoadingScreen->setActive(true);
   world().scenes().loadAsync(kGameplayScene);
+}
+
+void MainMenuManager::greyIdleNext() {
+  // Next on the mission list starts only a remembered mission: without one it shows greyed rather than take a
+  // press that does nothing.
+  if (engine::Button* next = NextBtn ? NextBtn->getComponent<engine::Button>() : nullptr)
+    next->interactable = m_currentPanel != kMissionPanel || MissionSelect != -1;
 }
 
 void MainMenuManager::showLock(int k, bool locked) {

@@ -58,6 +58,11 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   // unavailable mission stays locked however far the player has unlocked.
   std::vector<bool> missionAvailable;
   engine::Ref<engine::GameObject> QuitPanel;
+  // Optional, ours: the top bar's Back, hidden on the home panel, where it would only repeat Quit.
+  engine::Ref<engine::GameObject> BackBtn;
+  // Optional, ours: pop-ups over the menu that the back key closes (the top-most shown one) before it does
+  // anything else, as their own close button would.
+  std::vector<engine::Ref<engine::GameObject>> backKeyCloses;
 
   // --- State ---
   int m_currentPanel = 0;
@@ -94,8 +99,9 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   void AudioListenerValue();
   void SensListenerValue();
   void RateUsFun();
-  // Ours. The back key (Escape): closes the quit confirmation as "No" does; on the home panel opens it;
-  // elsewhere goes back one panel as the Back button does. Nothing while the loading screen shows.
+  // Ours. The back key (Escape): closes a shown pop-up of `backKeyCloses`; else closes the quit confirmation
+  // as "No" does; on the home panel opens it; elsewhere goes back one panel as the Back button does. Nothing
+  // while the loading screen shows.
   void BackKeyFun();
   // Ours, beside QuitPanel.NotQuitApp on the confirmation's "No": returns to the panel it was opened from
   // (Back on the home panel also switches the panels to the mission list underneath).
@@ -110,6 +116,7 @@ class MainMenuManager : public engine::Component, public VideoGunOffer {
   void loadGameplay();
   void setBarsImage(bool on);
   void showLock(int k, bool locked);
+  void greyIdleNext();
 };
 
 // The store page address: `storeUrl` with its query key `id` set to `appId` (URL-encoded),

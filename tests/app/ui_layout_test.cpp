@@ -11,6 +11,7 @@
 #include "app/ui_paths.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_menu_manager.h"
+#include "game/flow/survival_mode_manager.h"
 #include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/kit_player.h"
@@ -71,8 +73,8 @@ class Screens : public ::testing::Test {
   bool bannerUp() const { return network->overlay().bannerVisible(); }
   // The match, with the player out of harm's way: a hit's passing marker would make the picture depend on
   // where the guards' shots happened to land by then.
-  void loadMatch(double seconds) {
-    Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
+  void loadMatch(double seconds, int mode = game::keys::kModeMission) {
+    Prefs::setInt(game::keys::kGameMode, mode);
     load(app::kGameplayScene, 0.05);
     for (kit::KitPlayer* p : world->findObjectsOfType<kit::KitPlayer>(true)) p->invulnerable = true;
     world->runSeconds(seconds);
@@ -174,6 +176,36 @@ TEST_F(Screens, TheFailedPanelAndTheHudWithTouchControlsKeepTheirInformationClea
   mission->LevelFailedFun();
   world->step();
   expectClear("failed");
+}
+
+// Survival's HUD carries the gun's rounds too (its controller writes none), beside the shop's grenades.
+TEST_F(Screens, TheSurvivalHudShowsTheRoundsAndItsPanelsKeepTheirInformationClear) {
+  open();
+  loadMatch(3.0, game::keys::kModeSurvival);
+  game::SurvivalModeManager* survival = game::SurvivalModeManager::m_instance.get();
+  ASSERT_NE(survival, nullptr);
+  engine::GameObject* bullets = world->find(app::ui_path::kSurvivalBullets);
+  ASSERT_NE(bullets, nullptr);
+  ASSERT_TRUE(bullets->activeInHierarchy());
+  const std::string rounds = bullets->getComponent<engine::Text>()->text;
+  const size_t slash = rounds.find('/');
+  ASSERT_NE(slash, std::string::npos) << rounds;
+  EXPECT_GT(std::stoi(rounds.substr(0, slash)), 0) << rounds;  // the gun in hand, loaded
+  expectClear("survival HUD");
+  survival->PausedBtnFun();
+  world->step();
+  expectClear("survival pause");
+  survival->PausedBtnFun();
+  survival->PlayerDiedFun();
+  world->step();
+  survival->LevelFailedFun();  // asks for an interstitial at once: what shows once it is closed must read clearly
+  world->step();
+  if (network->overlay().fullscreenVisible()) {
+    const engine::Status closed = ui().press("AdOverlay/Fullscreen/CloseBtn");
+    ASSERT_TRUE(closed.ok) << closed.message;
+    world->step();
+  }
+  expectClear("survival failed");
 }
 
 }  // namespace

@@ -442,13 +442,17 @@ TEST_F(MenuTest, BackOnEachPanel) {
     menu.ChangeToSpecific(c.from);
     object("Canvas/TopBar").getComponent<engine::Image>()->setEnabled(!c.barImage);
     engine::LogSink::clear();
-    press(kBack);
+    // On home the top bar's Back is hidden; Quit is the Back there.
+    const bool home = c.from == MainMenuManager::kHomePanel;
+    EXPECT_EQ(shown(kBack), !home);
+    press(home ? kHome + "QuitBtn" : kBack);
     EXPECT_EQ(menu.m_currentPanel, c.to);
     EXPECT_EQ(shownPanel(), c.to);
     EXPECT_EQ(shown("Canvas/QuitPanel"), c.quitPanel);
     EXPECT_EQ(barsImage(), c.barImage);
     // The press itself is logged first, by the analytics bootstrap's hook.
-    EXPECT_EQ(engine::LogSink::lines(), std::vector<std::string>({"btn :::::::::::: BackBtn", c.line}));
+    EXPECT_EQ(engine::LogSink::lines(),
+              std::vector<std::string>({home ? "btn :::::::::::: QuitBtn" : "btn :::::::::::: BackBtn", c.line}));
   }
 }
 
@@ -460,8 +464,9 @@ TEST_F(MenuTest, QuitPanelOpensFromHomeOverTheMissionListAndAnswersYesOrNo) {
   press("Canvas/QuitPanel/Box/NoBtn");
   EXPECT_FALSE(shown("Canvas/QuitPanel"));
   EXPECT_FALSE(engine::Application::quitRequested());
-  press(kBack);  // from the mission list: home
-  press(kBack);  // from home: the confirmation again
+  EXPECT_EQ(shownPanel(), MainMenuManager::kHomePanel);  // "No" goes back to where Quit was pressed
+  EXPECT_FALSE(shown(kBack));                            // and home has no top-bar Back
+  press(kHome + "QuitBtn");                              // the confirmation again
   press("Canvas/QuitPanel/Box/YesBtn");
   EXPECT_TRUE(engine::Application::quitRequested());
 }
@@ -522,12 +527,16 @@ TEST_F(MenuTest, MissionButtonStoresTheMissionAndModeAndLoadsTheMatchAsynchronou
 TEST_F(MenuTest, NextOnTheMissionListLoadsOnlyARememberedMission) {
   MainMenuManager& menu = open();
   press(kHome + "PlayBtn");
-  press(kNext);
+  world.step();
+  // Nothing to start: Next is greyed, and its method does nothing either.
+  EXPECT_FALSE(object(kNext).getComponent<engine::Button>()->interactable);
+  menu.NextButtonFun();
   world.runFrames(6);
   EXPECT_EQ(activeScene(), app::kMainMenuScene);
   EXPECT_FALSE(shown("Canvas/LoadingScreen"));
 
   menu.MissionSelect = 4;
+  world.step();
   press(kNext);
   EXPECT_EQ(Prefs::getInt(keys::kSelectedLevel), 4);
   EXPECT_EQ(Prefs::getInt(keys::kGameMode), keys::kModeMission);

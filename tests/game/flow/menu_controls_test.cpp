@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_extras.h"
 #include "app/scenes.h"
 #include "game/flow/controls_menu.h"
+#include "game/flow/gun_shop_look.h"
 #include "game/flow/main_menu_manager.h"
 #include "game/progress/prefs_keys.h"
 #include "platform/engine/base/log.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_rect.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/kit/kit_input.h"
 
@@ -165,6 +168,106 @@ TEST_F(MenuControls, TheSettingsStoreInvertedLookQualityAndKeys) {
   game::applyStoredBindings(bindings);
   EXPECT_EQ(bindings.fire, "Mouse0");
   EXPECT_EQ(bindings.use, "F");
+}
+
+TEST_F(MenuControls, BackSitsInTheTopBarOnEveryPanelButHome) {
+  EXPECT_FALSE(shown("Canvas/TopBar/BackBtn"));
+  for (int n : {MainMenuManager::kGunShopPanel, MainMenuManager::kModePanel, MainMenuManager::kMissionPanel,
+                MainMenuManager::kSettingsPanel}) {
+    menu->ChangeToSpecific(n);
+    EXPECT_TRUE(shown("Canvas/TopBar/BackBtn")) << n;
+  }
+  press("Canvas/TopBar/BackBtn");  // settings -> home
+  EXPECT_EQ(menu->m_currentPanel, MainMenuManager::kHomePanel);
+  EXPECT_FALSE(shown("Canvas/TopBar/BackBtn"));
+}
+
+// A fresh store collects the first day's reward 2 s after the menu opens: the pop-up says what came, shields the
+// menu, and the back key closes it before it would ask to quit.
+TEST_F(MenuControls, TheRewardPopupSaysWhatItPaidAndTheBackKeyClosesItFirst) {
+  world.runSeconds(2.5);
+  ASSERT_TRUE(shown("Canvas/RewardPanel"));
+  world.step();
+  EXPECT_EQ(text("Canvas/RewardPanel/Box/Title"), "DAY 1 REWARD!");
+  EXPECT_EQ(text("Canvas/RewardPanel/Box/Message"), "+500 CASH ADDED TO YOUR TOTAL");
+  // The shade covers the menu under it.
+  const engine::WidgetInfo* play = nullptr;
+  for (const engine::WidgetInfo& w : ui().widgets())
+    if (w.path == "Canvas/Panels/Home/PlayBtn") play = &w;
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->occluded);
+  tap("Escape");
+  EXPECT_FALSE(shown("Canvas/RewardPanel"));
+  EXPECT_FALSE(shown("Canvas/QuitPanel"));
+  tap("Escape");
+  EXPECT_TRUE(shown("Canvas/QuitPanel"));
+}
+
+TEST(RewardAnnouncement, NamesTheStepJustCollected) {
+  struct Case {
+    int collected;
+    const char* title;
+    const char* message;
+  } cases[] = {{1, "DAY 1 REWARD!", "+500 CASH ADDED TO YOUR TOTAL"},
+               {4, "DAY 4 REWARD!", "+800 CASH ADDED TO YOUR TOTAL"},
+               {7, "DAY 7 REWARD!", "+1500 CASH ADDED TO YOUR TOTAL"},
+               // None yet, or a tampered count: no day and no figure that was never paid.
+               {0, "FREE REWARD!", "CASH ADDED TO YOUR TOTAL"},
+               {9, "FREE REWARD!", "CASH ADDED TO YOUR TOTAL"},
+               {-3, "FREE REWARD!", "CASH ADDED TO YOUR TOTAL"}};
+  for (const Case& c : cases) {
+    Prefs::resetInMemory();
+    Prefs::setInt(keys::kTotalRewardGet, c.collected);
+    EXPECT_EQ(app::rewardTitle(), c.title) << c.collected;
+    EXPECT_EQ(app::rewardMessage(), c.message) << c.collected;
+  }
+}
+
+// The gun shop says before Buy is pressed whether the balance covers the gun, marks the gun on the card, and
+// tags the guns the player has.
+TEST_F(MenuControls, TheGunShopShowsAShortBalanceTheChosenGunAndWhatIsOwned) {
+  const std::string shop = "Canvas/Panels/GunShop/";
+  auto* look = ui().findPath("Canvas/Panels/GunShop")->getComponent<game::GunShopLook>();
+  ASSERT_NE(look, nullptr);
+  struct Case {
+    int cash;
+    int gun;
+    const char* note;  // "" when hidden
+    bool video;
+  } cases[] = {{0, 1, "NEED 400 MORE", false},
+               {399, 1, "NEED 1 MORE", false},
+               {400, 1, "", false},
+               {500, 2, "NEED 100 MORE", true},
+               {800, 3, "", false},
+               {1399, 4, "NEED 1 MORE", false},
+               {-50, 4, "NEED 1400 MORE", false}};  // a tampered negative balance counts as 0
+  press("Canvas/Panels/Home/WeaponsBtn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cash " + std::to_string(c.cash) + ", gun " + std::to_string(c.gun));
+    Prefs::setInt(keys::kTotalCash, c.cash);
+    press(shop + "Guns/Gun" + std::to_string(c.gun) + "Btn");
+    EXPECT_EQ(shown(shop + "ShortOfCash"), *c.note != 0);
+    if (*c.note != 0) EXPECT_EQ(text(shop + "ShortOfCash"), c.note);
+    EXPECT_EQ(ui().findPath(shop + "BuyBtn/Price")->getComponent<engine::Text>()->color,
+              *c.note != 0 ? look->shortColor : look->affordableColor);
+    // Buy is centred unless the video offer sits beside it.
+    EXPECT_EQ(shown(shop + "VideoBtn"), c.video);
+    EXPECT_EQ(ui().findPath(shop + "BuyBtn")->getComponent<engine::UiRect>()->layout.position.x,
+              c.video ? look->buyPairedX : look->buyAloneX);
+    for (int g = 0; g < MainMenuManager::kGunCount; ++g)
+      EXPECT_EQ(shown(shop + "Guns/Gun" + std::to_string(g) + "Chosen"), g == c.gun) << g;
+  }
+
+  // Bought and then the one carried: the tags follow the saved progress.
+  Prefs::setInt(keys::kTotalCash, 400);
+  press(shop + "Guns/Gun1Btn");
+  press(shop + "BuyBtn");
+  press("Canvas/TopBar/BackBtn");
+  press("Canvas/Panels/Home/WeaponsBtn");
+  EXPECT_EQ(text(shop + "Guns/Gun0Owned"), "OWNED");
+  EXPECT_EQ(text(shop + "Guns/Gun1Owned"), "EQUIPPED");
+  EXPECT_EQ(text(shop + "Guns/Gun2Owned"), "");
+  EXPECT_FALSE(shown(shop + "ShortOfCash"));  // an owned gun shows Select, not Buy
 }
 
 }  // namespace
