@@ -116,20 +116,29 @@ engine::GameObject& addTimedReward(engine::UiBuilder& ui, engine::GameObject& ca
 }
 
 void addCrossPromo(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home) {
-  // The scene's own picture stays until (and unless) the service sends one.
   engine::Button& promo = ui.button(
       home, {.name = "Promo", .layout = UiLayout::at(Anchor::Right, {-40, 0}, {240, 240}), .color = {1, 1, 1, 1}});
-  // The scene's own picture: a plain tile, replaced by the service's picture (untinted) when it comes.
+  // The scene's own picture is a clear pixel, so without the service the home panel shows no empty frame; the
+  // service's picture (untinted) replaces it, and its caption comes with it.
   engine::Image& picture = *promo.gameObject().getComponent<engine::Image>();
   picture.preserveAspect = true;
-  const auto tile = [](float c) { return static_cast<uint8_t>(c * 255.0f); };
-  picture.setPixels(1, 1, {tile(kSlotColor.r), tile(kSlotColor.g), tile(kSlotColor.b), 255});
+  picture.setPixels(1, 1, {0, 0, 0, 0});
+  const engine::Ref<engine::Image> shown(picture);
   ui.text(home, {.name = "PromoCaption",
                  .layout = UiLayout::at(Anchor::Right, {-40, 140}, {240, 36}),
-                 .text = "MORE GAMES",
-                 .fontSize = 22});
+                 .text = "",
+                 .fontSize = 22})
+      .gameObject()
+      .addComponent<engine::TextBinding>()
+      .source = [shown] { return promoArrived(shown.get()) ? std::string("MORE GAMES") : std::string(); };
   auto& cros = ui.panel(canvas, {.name = "CrossPromo"}).addComponent<game::appCros>();
   cros.uiRawImage = promo.gameObject().getComponent<engine::Image>();
+}
+
+bool promoArrived(const engine::Image* picture) {
+  if (picture == nullptr) return false;
+  const auto& pixels = picture->pixels();
+  return pixels != nullptr && (pixels->width > 1 || pixels->height > 1);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class UiBuilder;
 }  // namespace engine
 
@@ -18,7 +19,10 @@ engine::GameObject& addTimedReward(engine::UiBuilder& ui, engine::GameObject& ca
 // TOTAL"), read from the saved ladder.
 std::string rewardTitle();
 std::string rewardMessage();
-// `Canvas/Panels/Home/Promo` (picture and button) and `Canvas/CrossPromo` carrying appCros.
+// `Canvas/Panels/Home/Promo` (picture and button) and `Canvas/CrossPromo` carrying appCros. The picture is clear
+// and the caption `PromoCaption` empty until the service's picture has come.
 void addCrossPromo(engine::UiBuilder& ui, engine::GameObject& canvas, engine::GameObject& home);
+// Whether `picture` shows the service's picture rather than the scene's clear pixel.
+bool promoArrived(const engine::Image* picture);
 
 }  // namespace app

@@ -51,6 +51,10 @@ TEST_F(OfferCli, ARealtimeRunShowsThePromotionAndPaysTheFirstReward) {
   EXPECT_EQ(server.hits("/p.png"), 1);
   EXPECT_TRUE(logged(r, "appCros: promotion picture 16x16 shown")) << r["log"].dump();
   EXPECT_FALSE(logged(r, "no internet"));
+  // The caption comes with the picture.
+  const nlohmann::json* caption = qvtest::widget(r, "Canvas/Panels/Home/PromoCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ((*caption)["text"], "MORE GAMES");
   // Splash 2 s, then the menu; the reward 2 s after the menu starts.
   EXPECT_TRUE(logged(r, "oldDate: 2024-05-01 09:30:00"));
   EXPECT_TRUE(logged(r, "Difference: 00:00:00"));
@@ -71,6 +75,9 @@ TEST_F(OfferCli, WithoutAServiceTheRunSaysNoInternetAndGoesOn) {
   const nlohmann::json r = report();
   EXPECT_TRUE(logged(r, "no internet"));
   EXPECT_EQ(r["scene"]["name"], "MainMenu");
+  // No picture came: no empty frame captioned "MORE GAMES" on the home panel.
+  const nlohmann::json* caption = qvtest::widget(r, "Canvas/Panels/Home/PromoCaption");
+  EXPECT_TRUE(caption == nullptr || (*caption)["text"] == "") << caption->dump();
 }
 
 TEST_F(OfferCli, ClockOverridesAtBothEndsOfTheCalendar) {
