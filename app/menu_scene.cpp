@@ -326,7 +326,7 @@ void buildSettings(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
 
   settingLabel(ui, settings, "InvertLabel", -40, "INVERT LOOK");
   engine::Button& invert = ui.button(
-      settings, {.name = "InvertBtn", .layout = centred({-110, -40}, {160, 40}), .label = "OFF", .fontSize = 20},
+      settings, {.name = "InvertBtn", .layout = centred({-120, -40}, {140, 40}), .label = "OFF", .fontSize = 20},
       controls, "ToggleInvertY");
   controls.invertYText = invert.gameObject().getComponentInChildren<engine::Text>(true);
 
@@ -335,7 +335,7 @@ void buildSettings(engine::UiBuilder& ui, engine::GameObject& panels, game::Main
   for (int q = 0; q < 3; ++q) {
     engine::Button& b = ui.button(settings,
                                   {.name = std::string("Quality") + qualityLabels[q] + "Btn",
-                                   .layout = centred({-110.0f + 150.0f * static_cast<float>(q), 10}, {140, 40}),
+                                   .layout = centred({-120.0f + 150.0f * static_cast<float>(q), 10}, {140, 40}),
                                    .label = qualityLabels[q],
                                    .fontSize = 20},
                                   controls, "SetQuality", q);

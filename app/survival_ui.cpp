@@ -11,6 +11,7 @@
 #include "app/ui_paths.h"
 #include "game/flow/survival_mode_manager.h"
 #include "game/monetisation/weapon_system_controll.h"
+#include "game/progress/cash.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/slider.h"
@@ -172,13 +173,29 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
       failed,
       {.name = "Title", .layout = centred({0, -120}, {600, 60}), .text = "OVERRUN", .fontSize = 44, .color = kDanger});
   ui.text(failed, {.name = "Payout",
-                   .layout = centred({0, -62}, {600, 34}),
+                   .layout = centred({0, -72}, {600, 30}),
                    .text = "10 cash for every kill",
                    .fontSize = 22,
                    .color = kLabel});
-  caption(ui, failed, "CashLabel", centred({-110, -10}, {160, 44}), "TOTAL CASH", HAlign::Right);
+  // What this match paid, beside the balance it made.
+  caption(ui, failed, "EarnedLabel", centred({-110, -32}, {160, 36}), "EARNED", HAlign::Right);
+  const engine::Ref<game::SurvivalModeManager> owner(survival);
+  ui.text(failed, {.name = "Earned",
+                   .layout = centred({60, -32}, {160, 36}),
+                   .text = "+0",
+                   .fontSize = 28,
+                   .color = kAccent,
+                   .hAlign = HAlign::Left})
+      .gameObject()
+      .addComponent<engine::TextBinding>()
+      .source = [owner] {
+    const game::SurvivalModeManager* m = owner.get();
+    const int kills = m != nullptr ? std::max(m->TotalKilled, 0) : 0;
+    return "+" + std::to_string(game::saturatingMultiply(kills, game::SurvivalModeManager::kCashPerKill));
+  };
+  caption(ui, failed, "CashLabel", centred({-110, 14}, {160, 44}), "TOTAL CASH", HAlign::Right);
   survival.TotalCash = ui.text(failed, {.name = leafName(ui_path::kSurvivalCash),
-                                        .layout = centred({60, -10}, {160, 50}),
+                                        .layout = centred({60, 14}, {160, 50}),
                                         .text = "0",
                                         .fontSize = 36,
                                         .color = kAccent,

@@ -198,6 +198,7 @@ TEST_F(Screens, TheSurvivalHudShowsTheRoundsAndItsPanelsKeepTheirInformationClea
   survival->PausedBtnFun();
   survival->PlayerDiedFun();
   world->step();
+  survival->TotalKilled = 17;
   survival->LevelFailedFun();  // asks for an interstitial at once: what shows once it is closed must read clearly
   world->step();
   if (network->overlay().fullscreenVisible()) {
@@ -206,6 +207,8 @@ TEST_F(Screens, TheSurvivalHudShowsTheRoundsAndItsPanelsKeepTheirInformationClea
     world->step();
   }
   expectClear("survival failed");
+  // The panel says what this match paid besides the balance.
+  EXPECT_EQ(world->find("Canvas/Panels/Failed/Earned")->getComponent<engine::Text>()->text, "+170");
 }
 
 }  // namespace
