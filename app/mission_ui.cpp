@@ -156,9 +156,10 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, HAlign::Left, mission,
             mission.TimerText);
   caption(ui, playPanel, "AmmoLabel", UiLayout::at(Anchor::Bottom, {60, -62}, {140, 24}), "AMMO", HAlign::Right);
+  // "--" until the gun set puts a gun in hand (a second into the match).
   mission.bulletTxt = ui.text(playPanel, {.name = "Bullets",
                                           .layout = UiLayout::at(Anchor::Bottom, {60, -20}, {140, 40}),
-                                          .text = "",
+                                          .text = "--",
                                           .fontSize = 32,
                                           .hAlign = HAlign::Right});
   engine::GameObject& statement = ui.panel(

@@ -106,7 +106,7 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
       .addComponent<engine::TextBinding>()
       .source = [] {
     const kit::KitWeapon* w = game::WeaponSystemControll::weaponInHand();
-    return w != nullptr ? std::to_string(w->bulletsLeft) + "/" + std::to_string(w->ammo) : std::string();
+    return w != nullptr ? std::to_string(w->bulletsLeft) + "/" + std::to_string(w->ammo) : std::string("--");
   };
   caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
   engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
