@@ -137,7 +137,9 @@ void buildGameplay(engine::Scene& scene) {
     mission->play = rig.player;
   }
   auto& revive = controller.addComponent<game::ReviveAdController>();
-  revive.fpsMainPlayer = *rig.root;
+  // The object a death hides and a revive shows again: the guns in hand. The camera stays, so the revive offer
+  // and the failed panel sit over the frozen match rather than a black screen.
+  revive.fpsMainPlayer = rig.holder->gameObject();
   if (survival) {
     buildSurvivalArena(scene, *waves, *rig.root);
   } else {

@@ -350,10 +350,14 @@ TEST_F(GameplayScene, ADeathRefusedEndsInTheFailedPanelAndRetryStartsAgainWithOn
   world.runSeconds(1.2);
   at<kit::KitPlayer>(kBody).applyDamage(250.0f);
   EXPECT_TRUE(shown("Canvas/Revive"));
-  EXPECT_FALSE(shown("Player"));
+  // The death hides the guns in hand (the revive controller's main object); the camera stays, so the offer sits
+  // over the frozen match, not a black screen.
+  const std::string weapons = std::string(kPivot) + "/Main Camera/Weapons";
+  EXPECT_FALSE(shown(weapons));
+  EXPECT_TRUE(shown(std::string(kPivot) + "/Main Camera"));
   press("Canvas/Revive/Box/NoThanksBtn");
   EXPECT_TRUE(shown("Canvas/Panels/Failed"));
-  EXPECT_TRUE(shown("Player"));
+  EXPECT_TRUE(shown(weapons));
   EXPECT_EQ(LevelManager::counting, 1);
 
   press("Canvas/Panels/Failed/RetryBtn");
