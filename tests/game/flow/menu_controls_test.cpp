@@ -191,8 +191,9 @@ TEST_F(MenuControls, TheRewardPopupSaysWhatItPaidAndTheBackKeyClosesItFirst) {
   EXPECT_EQ(text("Canvas/RewardPanel/Box/Title"), "DAY 1 REWARD!");
   EXPECT_EQ(text("Canvas/RewardPanel/Box/Message"), "+500 CASH ADDED TO YOUR TOTAL");
   // The shade covers the menu under it.
+  const std::vector<engine::WidgetInfo> widgets = ui().widgets();
   const engine::WidgetInfo* play = nullptr;
-  for (const engine::WidgetInfo& w : ui().widgets())
+  for (const engine::WidgetInfo& w : widgets)
     if (w.path == "Canvas/Panels/Home/PlayBtn") play = &w;
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(play->occluded);
@@ -247,7 +248,9 @@ TEST_F(MenuControls, TheGunShopShowsAShortBalanceTheChosenGunAndWhatIsOwned) {
     Prefs::setInt(keys::kTotalCash, c.cash);
     press(shop + "Guns/Gun" + std::to_string(c.gun) + "Btn");
     EXPECT_EQ(shown(shop + "ShortOfCash"), *c.note != 0);
-    if (*c.note != 0) EXPECT_EQ(text(shop + "ShortOfCash"), c.note);
+    if (*c.note != 0) {
+      EXPECT_EQ(text(shop + "ShortOfCash"), c.note);
+    }
     EXPECT_EQ(ui().findPath(shop + "BuyBtn/Price")->getComponent<engine::Text>()->color,
               *c.note != 0 ? look->shortColor : look->affordableColor);
     // Buy is centred unless the video offer sits beside it.
