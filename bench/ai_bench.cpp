@@ -15,6 +15,7 @@
 
 #include "game/ai/ai.h"
 #include "game/ai/npc_body.h"
+#include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/nav/detour_mesh.h"
@@ -54,6 +55,10 @@ struct Arena {
     box.transform().setPosition({0.0f, -0.5f, 0.0f});
     box.addComponent<engine::BoxCollider>(glm::vec3(side, 1.0f, side));
     s.createObject(std::string(kit::KitNpcRegistry::kObjectName)).addComponent<kit::KitNpcRegistry>();
+    // Where the player would hear from: agents beyond the navigation's far distance of it steer more cheaply.
+    auto& ears = s.createObject("Listener");
+    ears.transform().setPosition({0.0f, 1.6f, 0.0f});
+    ears.addComponent<engine::AudioListener>();
     game::NpcBodyDef body;
     body.damage = 0.0f;
     body.animator = game::npcAnimator().controller;
@@ -124,6 +129,10 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["per_agent_us"] = total * 1000.0 / (static_cast<double>(state.iterations()) * n);
   state.counters["fighting"] = arena.fighting();
+  if (const engine::nav::Crowd* crowd = arena.world.system<engine::NavigationSystem>()->crowd()) {
+    state.counters["far"] = crowd->agentsWith(engine::nav::Avoidance::Cheap);
+    state.counters["unsampled"] = crowd->agentsWith(engine::nav::Avoidance::None);
+  }
 }
 BENCHMARK(BM_ArenaFrame)->Arg(6)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/data/content_dir.h"
 #include "platform/engine/events/gameplay_events.h"
+#include "platform/engine/nav/navigation_system.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_system.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -79,6 +80,11 @@ void BM_SurvivalMatchFrame(benchmark::State& state) {
     worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
   }
   state.counters["alive"] = aliveRaiders(world);
+  if (const engine::nav::Crowd* crowd = world.system<engine::NavigationSystem>()->crowd()) {
+    // How the raiders steered in the last frame: coarse sampling (far from the player), none (alone or standing).
+    state.counters["far"] = crowd->agentsWith(engine::nav::Avoidance::Cheap);
+    state.counters["unsampled"] = crowd->agentsWith(engine::nav::Avoidance::None);
+  }
   state.counters["x_real_time"] =
       benchmark::Counter(kFrameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["worst_ms"] = worst * 1000.0;

@@ -64,15 +64,18 @@ void AudioSystem::notePlayed(const audio::Clip& clip, double unscaledTime) {
   played_.push_back({clip.name(), unscaledTime});
 }
 
+const AudioListener* AudioSystem::activeListener() const {
+  for (const Ref<AudioListener>& l : listeners_)
+    if (const AudioListener* listener = l.get()) return listener;
+  return nullptr;
+}
+
 void AudioSystem::onDraw(World& world) {
   device_.setMasterVolume(AudioListener::volume());
   device_.setPaused(AudioListener::pause());
-  for (const Ref<AudioListener>& l : listeners_) {
-    if (const AudioListener* listener = l.get()) {
-      const Transform& t = listener->transform();
-      device_.setListener(t.position(), t.rotation());
-      break;
-    }
+  if (const AudioListener* listener = activeListener()) {
+    const Transform& t = listener->transform();
+    device_.setListener(t.position(), t.rotation());
   }
   for (const Ref<AudioSource>& r : sources_) {
     const AudioSource* s = r.get();

@@ -47,6 +47,9 @@ class AudioSystem : public System {
   const std::vector<Played>& played() const { return played_; }
   static constexpr size_t kPlayLogSize = 1000;
 
+  // The listener that is heard: the first enabled one; null when there is none.
+  const AudioListener* activeListener() const;
+
   void onDraw(World& world) override;
 
  private:

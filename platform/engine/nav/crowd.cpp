@@ -15,9 +15,12 @@
 namespace engine::nav {
 namespace {
 
-constexpr float kMaxSubstep = 0.1f;  // s; longer frames are split so fast agents do not cut corners
-constexpr int kMaxSubsteps = 5;      // a longer hitch is dropped rather than replayed
-constexpr int kCorridorMax = 256;    // DetourCrowd's own corridor length
+constexpr float kMaxSubstep = 0.1f;          // s; longer frames are split so fast agents do not cut corners
+constexpr int kMaxSubsteps = 5;              // a longer hitch is dropped rather than replayed
+constexpr int kCorridorMax = 256;            // DetourCrowd's own corridor length
+constexpr unsigned char kFullAvoidance = 0;  // Detour obstacle-avoidance parameter sets
+constexpr unsigned char kCheapAvoidance = 1;
+constexpr float kFarHysteresis = 2.0f;  // m; a far agent counts as near again this much inside farDistance
 
 float clampOr(float v, float lo, float hi, float fallback) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -68,11 +71,14 @@ struct Crowd::Slot {
   float appliedRadius = -1.0f;
   float appliedHeight = -1.0f;
   unsigned char appliedFlags = 0xff;
+  unsigned char appliedType = 0xff;
+  bool far = false;  // beyond the far distance from the focus
 };
 
 Crowd::Crowd(const NavMesh& mesh, const CrowdDef& def) : m_mesh(mesh), m_def(def) {
   m_def.maxAgents = std::clamp(def.maxAgents, 1, 4096);
   m_def.maxAgentRadius = clampOr(def.maxAgentRadius, 0.05f, 10.0f, 2.0f);
+  m_def.farDistance = clampOr(def.farDistance, 0.0f, 1.0e6f, 0.0f);
   m_crowd = dtAllocCrowd();
   if (!m_crowd || !m_crowd->init(m_def.maxAgents, m_def.maxAgentRadius, mesh.impl().mesh)) {
     logError("navigation: could not set up a crowd of " + std::to_string(m_def.maxAgents) + " agents");
@@ -86,7 +92,12 @@ Crowd::Crowd(const NavMesh& mesh, const CrowdDef& def) : m_mesh(mesh), m_def(def
   oa.adaptiveDivs = 7;
   oa.adaptiveRings = 2;
   oa.adaptiveDepth = 3;
-  m_crowd->setObstacleAvoidanceParams(0, &oa);
+  m_crowd->setObstacleAvoidanceParams(kFullAvoidance, &oa);
+  // 11 samples instead of 45: far agents still turn away from each other, only less precisely.
+  oa.adaptiveDivs = 5;
+  oa.adaptiveRings = 2;
+  oa.adaptiveDepth = 1;
+  m_crowd->setObstacleAvoidanceParams(kCheapAvoidance, &oa);
   m_slots.resize(static_cast<size_t>(m_def.maxAgents));
   m_used.reserve(static_cast<size_t>(m_def.maxAgents));
 }
@@ -150,9 +161,14 @@ void Crowd::applyParams(int index) {
   const float speed = (s.stopped || s.arrived) ? 0.0f : s.def.speed;
   unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   // A standing agent needs no velocity sampling; it still gets pushed apart from others by the collision pass.
-  if (s.def.avoidOthers) flags |= DT_CROWD_SEPARATION | (speed > 0.0f ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-  if (speed == s.appliedSpeed && flags == s.appliedFlags && s.def.acceleration == s.appliedAccel &&
-      s.def.radius == s.appliedRadius && s.def.height == s.appliedHeight)
+  // Nor does one with no other agent within its query range at the last update (Detour's own neighbour list):
+  // the sampling would pick the desired velocity anyway, bar walls the corridor already steers along. A
+  // neighbour coming into range is seen one update later.
+  const bool sample = speed > 0.0f && m_crowd->getAgent(index)->nneis > 0;
+  if (s.def.avoidOthers) flags |= DT_CROWD_SEPARATION | (sample ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  const unsigned char type = s.far ? kCheapAvoidance : kFullAvoidance;
+  if (speed == s.appliedSpeed && flags == s.appliedFlags && type == s.appliedType &&
+      s.def.acceleration == s.appliedAccel && s.def.radius == s.appliedRadius && s.def.height == s.appliedHeight)
     return;
   dtCrowdAgentParams params = m_crowd->getAgent(index)->params;
   params.maxSpeed = speed;
@@ -162,11 +178,12 @@ void Crowd::applyParams(int index) {
   params.collisionQueryRange = s.def.radius * 12.0f;
   params.pathOptimizationRange = s.def.radius * 30.0f;
   params.updateFlags = flags;
-  params.obstacleAvoidanceType = 0;
+  params.obstacleAvoidanceType = type;
   params.queryFilterType = 0;
   m_crowd->updateAgentParameters(index, &params);
   s.appliedSpeed = speed;
   s.appliedFlags = flags;
+  s.appliedType = type;
   s.appliedAccel = s.def.acceleration;
   s.appliedRadius = s.def.radius;
   s.appliedHeight = s.def.height;
@@ -351,9 +368,41 @@ void Crowd::setAvoidOthers(AgentHandle agent, bool avoid) {
   }
 }
 
+void Crowd::setFocus(const glm::vec3& point) {
+  m_hasFocus = std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+  m_focus = point;
+}
+
+void Crowd::clearFocus() { m_hasFocus = false; }
+
+Avoidance Crowd::avoidance(AgentHandle agent) const {
+  const Slot* s = slotFor(agent);
+  if (!s || (s->appliedFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) return Avoidance::None;
+  return s->appliedType == kCheapAvoidance ? Avoidance::Cheap : Avoidance::Full;
+}
+
+int Crowd::agentsWith(Avoidance avoidance) const {
+  int n = 0;
+  for (const int i : m_used)
+    if (this->avoidance({static_cast<uint32_t>(i), m_slots[static_cast<size_t>(i)].generation}) == avoidance) ++n;
+  return n;
+}
+
 void Crowd::update(float dt) {
   if (!m_crowd || !(dt > 0.0f) || m_count == 0) return;
+  const bool farOn = m_hasFocus && m_def.farDistance > 0.0f;
+  const float farSq = m_def.farDistance * m_def.farDistance;
+  const float nearAgain = std::max(0.0f, m_def.farDistance - kFarHysteresis);
   for (const int i : m_used) {
+    Slot& s = m_slots[static_cast<size_t>(i)];
+    if (farOn) {
+      const float* p = m_crowd->getAgent(i)->npos;
+      const float dx = p[0] - m_focus.x, dy = p[1] - m_focus.y, dz = p[2] - m_focus.z;
+      const float dSq = dx * dx + dy * dy + dz * dz;
+      s.far = s.far ? dSq > nearAgain * nearAgain : dSq > farSq;
+    } else {
+      s.far = false;
+    }
     refreshArrival(i);
     applyParams(i);
   }

@@ -19,6 +19,16 @@ struct CrowdDef {
   float maxAgentRadius = 2.0f;  // m, (0, 10]; sizes the neighbour grid, not a hard cap on AgentDef::radius
   // Half sizes (m) of the box in which add, warp and setDestination look for the mesh around a point.
   glm::vec3 searchExtents = kDefaultSearchExtents;
+  // Agents farther than this (m) from the focus point (setFocus) steer around others with a coarse velocity
+  // sampling; 0, or no focus, keeps every agent on the full one.
+  float farDistance = 0.0f;
+};
+
+// How an agent's steering around others is worked out this update (see Crowd::update).
+enum class Avoidance {
+  None,   // no velocity sampling: standing, not avoiding others, or no other agent within its query range
+  Cheap,  // far from the focus: a coarse sampling
+  Full,
 };
 
 struct AgentDef {
@@ -88,6 +98,13 @@ class Crowd {
   void setAvoidOthers(AgentHandle agent, bool avoid);
   AgentDef definition(AgentHandle agent) const;
 
+  // The point agents count as near or far from (the player's view, usually); see CrowdDef::farDistance.
+  void setFocus(const glm::vec3& point);
+  void clearFocus();
+  // The steering the agent was given for its last update (or will get, before the first).
+  Avoidance avoidance(AgentHandle agent) const;
+  int agentsWith(Avoidance avoidance) const;  // how many agents got that steering (for reports and benchmarks)
+
   // Advances every agent by `dt` seconds of game time; dt <= 0 moves nothing. Long steps are split.
   void update(float dt);
 
@@ -107,6 +124,8 @@ class Crowd {
   std::vector<Slot> m_slots;
   std::vector<int> m_used;  // indices of the used slots, ascending: a crowd sized for hundreds often holds a few
   int m_count = 0;
+  bool m_hasFocus = false;
+  glm::vec3 m_focus{0.0f};
 };
 
 }  // namespace engine::nav

@@ -37,6 +37,7 @@ void NavigationSystem::installMesh(std::unique_ptr<nav::NavMesh> mesh, const Sce
     nav::CrowdDef def;
     def.maxAgents = m_def.maxAgents;
     def.maxAgentRadius = m_def.maxAgentRadius;
+    def.farDistance = m_def.farAgentDistance;
     m_crowd = std::make_unique<nav::Crowd>(*m_mesh, def);
   }
   ++m_epoch;
@@ -100,7 +101,14 @@ void NavigationSystem::onAfterUpdate(World& world) {
   if (m_agents.empty()) return;
   const float dt = world.time().deltaTime();
   for (const Ref<NavMeshAgent>& ref : m_agents) ref->beforeStep();
-  if (m_crowd) m_crowd->update(dt);
+  if (m_crowd) {
+    const std::optional<glm::vec3> focus = m_focus ? m_focus(world) : std::nullopt;
+    if (focus)
+      m_crowd->setFocus(*focus);
+    else
+      m_crowd->clearFocus();
+    m_crowd->update(dt);
+  }
   for (const Ref<NavMeshAgent>& ref : m_agents) ref->afterStep(dt);
 }
 

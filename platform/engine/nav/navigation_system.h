@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/core/object.h"
@@ -18,6 +19,9 @@ class NavMeshAgent;
 struct NavigationDef {
   int maxAgents = 256;          // [1, 4096]; agents placed beyond it report isOnNavMesh() false
   float maxAgentRadius = 2.0f;  // m; see nav::CrowdDef
+  // Agents farther than this (m) from the focus (setFocusSource: the heard listener in a standard world) steer
+  // around each other with a coarse velocity sampling (nav::CrowdDef::farDistance); 0: all get the full one.
+  float farAgentDistance = 30.0f;
   // Where bakes are kept between runs (nav::NavMesh::bakeCached); null: the process's cache,
   // FileCache::process(), which is off until the application gives it a folder.
   const FileCache* cache = nullptr;
@@ -46,6 +50,12 @@ class NavigationSystem : public System {
   using GeometryProvider = std::function<void(Scene&, nav::NavGeometry&)>;
   void addGeometryProvider(GeometryProvider provider) { m_providers.push_back(std::move(provider)); }
 
+  // Where the crowd's near and far agents are told apart from, asked once per step; nothing (or no source):
+  // every agent counts as near.
+  using FocusSource = std::function<std::optional<glm::vec3>(World&)>;
+  void setFocusSource(FocusSource source) { m_focus = std::move(source); }
+  bool hasFocusSource() const { return static_cast<bool>(m_focus); }
+
   // What happens when a scene has been built; logs and leaves the scene without a mesh on failure.
   void buildForScene(Scene& scene);
 
@@ -66,6 +76,7 @@ class NavigationSystem : public System {
   uint64_t m_epoch = 1;
   std::vector<Ref<NavMeshAgent>> m_agents;  // enabled agents
   std::vector<GeometryProvider> m_providers;
+  FocusSource m_focus;
 };
 
 }  // namespace engine

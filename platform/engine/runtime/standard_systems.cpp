@@ -2,6 +2,7 @@
 #include "platform/engine/runtime/standard_systems.h"
 
 #include "platform/engine/anim/animation_system.h"
+#include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/events/gameplay_events.h"
@@ -39,6 +40,14 @@ void addStandardSystems(World& world, const StandardSystemsDef& def) {
   if (world.system<NavigationSystem>() == nullptr) {
     world.addSystem<NavigationSystem>().addGeometryProvider(staticCollidersAsNavGeometry);
   }
+  // Agents far from where the player hears the world get the crowd's cheaper steering.
+  if (!world.system<NavigationSystem>()->hasFocusSource())
+    world.system<NavigationSystem>()->setFocusSource([](World& w) -> std::optional<glm::vec3> {
+      const AudioSystem* audio = w.system<AudioSystem>();
+      const AudioListener* listener = audio != nullptr ? audio->activeListener() : nullptr;
+      if (listener == nullptr) return std::nullopt;
+      return listener->transform().position();
+    });
   if (world.system<AnimationSystem>() == nullptr) world.addSystem<AnimationSystem>();
   if (world.system<AudioSystem>() == nullptr) {
     audio::DeviceDef audioDef;

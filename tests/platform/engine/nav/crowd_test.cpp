@@ -214,3 +214,51 @@ TEST_F(CrowdTest, HandlesGoStaleWhenTheirAgentIsRemoved) {
 }
 
 }  // namespace
+
+// Two agents walking side by side from far off towards the focus, and one walking alone: the pair samples
+// coarsely while far, fully once near (and not before it is within the far distance); the lone one never samples.
+TEST(CrowdAvoidanceTest, FarAgentsSampleCoarselyNearOnesFullyLoneOnesNotAtAll) {
+  using engine::nav::Avoidance;
+  const auto mesh = navtest::bakeLevel();
+  ASSERT_NE(mesh, nullptr);
+  engine::nav::CrowdDef def;
+  def.farDistance = 10.0f;
+  Crowd crowd(*mesh, def);
+  const glm::vec3 focus{12.0f, 0.0f, 10.0f};
+  crowd.setFocus(focus);
+  const AgentHandle pair[2] = {crowd.add({-12.0f, 0.0f, 10.0f}), crowd.add({-12.0f, 0.0f, 11.5f})};
+  const AgentHandle lone = crowd.add({-12.0f, 0.0f, -12.0f});
+  ASSERT_TRUE(crowd.setDestination(pair[0], {12.0f, 0.0f, 10.0f}));
+  ASSERT_TRUE(crowd.setDestination(pair[1], {12.0f, 0.0f, 11.5f}));
+  ASSERT_TRUE(crowd.setDestination(lone, {-4.0f, 0.0f, -12.0f}));
+
+  bool cheapSeen = false, fullSeen = false, cheapAfterFull = false;
+  for (float t = 0.0f; t < 12.0f; t += kDt) {
+    const float before = glm::distance(crowd.position(pair[0]), focus);
+    crowd.update(kDt);
+    const Avoidance a = crowd.avoidance(pair[0]);
+    if (a == Avoidance::Cheap) {
+      cheapSeen = true;
+      cheapAfterFull = cheapAfterFull || fullSeen;
+      EXPECT_GT(before, 8.0f);
+    }
+    if (a == Avoidance::Full) {
+      fullSeen = true;
+      EXPECT_LE(before, 10.0f);
+    }
+    EXPECT_EQ(crowd.avoidance(lone), Avoidance::None) << "t " << t;
+  }
+  EXPECT_TRUE(cheapSeen);
+  EXPECT_TRUE(fullSeen);
+  EXPECT_FALSE(cheapAfterFull);
+  EXPECT_LT(glm::distance(crowd.position(pair[0]), focus), 1.0f);  // it still got there
+
+  // Without a focus nobody is far; a stopped agent never samples, neighbours or not.
+  const AgentHandle back[2] = {crowd.add({-12.0f, 0.0f, 0.0f}), crowd.add({-12.0f, 0.0f, 1.5f})};
+  crowd.clearFocus();
+  ASSERT_TRUE(crowd.setDestination(back[0], {-12.0f, 0.0f, -8.0f}));
+  crowd.setStopped(back[1], true);
+  for (int i = 0; i < 3; ++i) crowd.update(kDt);
+  EXPECT_EQ(crowd.avoidance(back[0]), Avoidance::Full);
+  EXPECT_EQ(crowd.avoidance(back[1]), Avoidance::None);
+}
