@@ -260,7 +260,7 @@ class World {
       uint64_t revision = 0;
       std::vector<T*> items;
     };
-    static Kept kept[2];  // main thread only, like every component call
+    static thread_local Kept kept[2];  // per thread, as a world is used on one thread at a time
     Kept& k = kept[includeInactive ? 1 : 0];
     if (k.world == serial_ && k.revision == structureRevision_) return k.items;
     k.world = serial_;
