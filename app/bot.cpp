@@ -115,20 +115,27 @@ float angleBetween(const glm::vec3& a, const glm::vec3& b) {
   return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
-// Whether the first thing on the line from `from` to `to` (past the player's own colliders) is `enemy`.
-bool lineReaches(const glm::vec3& from, const glm::vec3& to, const kit::KitNpcDamage& enemy) {
+// The first object on the line from `from` to `to` (and half a metre past it), past the player's own
+// colliders; nullptr when nothing is there.
+const engine::GameObject* firstHitPastPlayer(const glm::vec3& from, const glm::vec3& to) {
   const glm::vec3 d = to - from;
   const float dist = glm::length(d);
-  if (dist < 1e-4f) return true;
   std::vector<engine::RaycastHit> hits =
       engine::Physics::raycastAll(from, d / dist, dist + 0.5f, kSightMask, engine::QueryTriggers::Ignore);
   std::sort(hits.begin(), hits.end(),
             [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
   for (const engine::RaycastHit& h : hits) {
     if (h.gameObject == nullptr || h.gameObject->getComponentInParent<kit::KitPlayer>() != nullptr) continue;
-    return h.gameObject->getComponentInParent<kit::KitNpcDamage>() == &enemy;
+    return h.gameObject;
   }
-  return false;
+  return nullptr;
+}
+
+// Whether the first thing on the line from `from` to `to` (past the player's own colliders) is `enemy`.
+bool lineReaches(const glm::vec3& from, const glm::vec3& to, const kit::KitNpcDamage& enemy) {
+  if (glm::length(to - from) < 1e-4f) return true;
+  const engine::GameObject* hit = firstHitPastPlayer(from, to);
+  return hit != nullptr && hit->getComponentInParent<kit::KitNpcDamage>() == &enemy;
 }
 
 bool alive(const kit::KitNpcDamage& e) { return !e.dead() && e.hitPoints > 0.0f; }
@@ -177,19 +184,10 @@ bool clearLine(const glm::vec3& a, const glm::vec3& b) {
 
 // Whether the first thing on the line from `from` to `to` (past the player's own colliders) belongs to `target`.
 bool lineReachesObject(const glm::vec3& from, const glm::vec3& to, const engine::GameObject& target) {
-  const glm::vec3 d = to - from;
-  const float dist = glm::length(d);
-  if (dist < 1e-4f) return true;
-  std::vector<engine::RaycastHit> hits =
-      engine::Physics::raycastAll(from, d / dist, dist + 0.5f, kSightMask, engine::QueryTriggers::Ignore);
-  std::sort(hits.begin(), hits.end(),
-            [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
-  for (const engine::RaycastHit& h : hits) {
-    if (h.gameObject == nullptr || h.gameObject->getComponentInParent<kit::KitPlayer>() != nullptr) continue;
-    for (const engine::Transform* t = &h.gameObject->transform(); t != nullptr; t = t->parent())
-      if (&t->gameObject() == &target) return true;
-    return false;
-  }
+  if (glm::length(to - from) < 1e-4f) return true;
+  const engine::GameObject* hit = firstHitPastPlayer(from, to);
+  for (const engine::Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr; t = t->parent())
+    if (&t->gameObject() == &target) return true;
   return false;
 }
 

@@ -24,38 +24,6 @@ using engine::Anchor;
 using engine::UiLayout;
 using namespace style;
 
-namespace {
-
-constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
-constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.4f};
-
-// A small caption beside a value ("HP", "KILLS", "AMMO").
-engine::Text& caption(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
-                      const std::string& text, engine::HAlign align = engine::HAlign::Left) {
-  return ui.text(parent,
-                 {.name = name, .layout = layout, .text = text, .fontSize = 18, .color = kLabel, .hAlign = align});
-}
-
-// The game keeps the match time as whole seconds in a text; players read minutes and seconds. The game's text
-// stays (switched off) under `display`, which shows the same count as m:ss.
-engine::Text& clockOver(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
-                        float fontSize, engine::HAlign align, game::LevelManager& mission,
-                        engine::Ref<engine::Text>& gameText) {
-  engine::Text& display =
-      ui.text(parent, {.name = name, .layout = layout, .text = "0:00", .fontSize = fontSize, .hAlign = align});
-  engine::Text& seconds = ui.text(display.gameObject(), {.name = "Seconds", .layout = UiLayout::fill(), .text = "0"});
-  seconds.gameObject().setActive(false);
-  gameText = seconds;
-  const engine::Ref<game::LevelManager> owner(mission);
-  display.gameObject().addComponent<engine::TextBinding>().source = [owner] {
-    const game::LevelManager* m = owner.get();
-    return engine::minutesSeconds(m != nullptr ? m->Timer : 0);
-  };
-  return display;
-}
-
-}  // namespace
-
 // Where things sit, on the 1280 x 720 reference canvas (it only ever grows): the ad banner takes the top
 // 100 units between x 320 and the width - 320, so the HUD keeps to the top corners, the sides and the bottom;
 // the touch controls, when shown, take the bottom-left corner (the stick), the bottom-right (fire and the rest),
@@ -93,7 +61,7 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
 
   // 4: under the end panels, in a row just above their box: the match time and the kills.
   caption(ui, backdrop, "TimeLabel", centred({-170, -185}, {90, 44}), "TIME", HAlign::Right);
-  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, HAlign::Left, mission, mission.TotalTime);
+  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, timerOf(mission), mission.TotalTime);
   caption(ui, backdrop, "KillsLabel", centred({70, -185}, {90, 44}), "KILLS", HAlign::Right);
   mission.Killed2 = ui.text(
       backdrop,
@@ -102,34 +70,8 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
   // 3: health, kills and the clock in the top-left corner; the ammunition at the bottom in the middle; the
   // briefing below the banner; the low-health sound.
   // Dark plates under the readouts keep them legible over a bright sky; drawn first, they cover nothing.
-  ui.image(playPanel, {.name = "StatsPlate",
-                       .layout = UiLayout::at(Anchor::TopLeft, {8, 8}, {284, 140}),
-                       .color = kPlate,
-                       .raycastTarget = false});
-  ui.image(playPanel, {.name = "AmmoPlate",
-                       .layout = UiLayout::at(Anchor::Bottom, {-25, -8}, {330, 82}),
-                       .color = kPlate,
-                       .raycastTarget = false});
-  caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
-  engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
-                                         .layout = UiLayout::at(Anchor::TopLeft, {64, 14}, {80, 32}),
-                                         .text = "100",
-                                         .fontSize = 28,
-                                         .hAlign = HAlign::Left});
-  engine::Slider& health = ui.slider(playPanel, {.name = "Health",
-                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 50}, {260, 16}),
-                                                 .minValue = 0,
-                                                 .maxValue = 100,
-                                                 .value = 100,
-                                                 .interactable = false});
-  health.fillColor = kDanger;
-  health.showHandle = false;
-  mission.Health = health;
-  const engine::Ref<engine::Slider> bar(health);
-  hp.gameObject().addComponent<engine::TextBinding>().source = [bar] {
-    const engine::Slider* s = bar.get();
-    return std::to_string(s != nullptr ? static_cast<int>(std::ceil(std::max(s->value(), 0.0f))) : 0);
-  };
+  hudPlates(ui, playPanel);
+  mission.Health = healthReadout(ui, playPanel);
   caption(ui, playPanel, "KillsLabel", UiLayout::at(Anchor::TopLeft, {20, 76}, {70, 32}), "KILLS");
   mission.Killed = ui.text(playPanel, {.name = "Kills",
                                        .layout = UiLayout::at(Anchor::TopLeft, {90, 74}, {40, 34}),
@@ -153,7 +95,7 @@ MissionUi buildMissionUi(engine::UiBuilder& ui, engine::GameObject& canvas, game
     return "/ " + std::to_string(m->m_killed + left);
   };
   caption(ui, playPanel, "TimeLabel", UiLayout::at(Anchor::TopLeft, {20, 110}, {70, 32}), "TIME");
-  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, HAlign::Left, mission,
+  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, timerOf(mission),
             mission.TimerText);
   caption(ui, playPanel, "AmmoLabel", UiLayout::at(Anchor::Bottom, {60, -62}, {140, 24}), "AMMO", HAlign::Right);
   // "--" until the gun set puts a gun in hand (a second into the match).

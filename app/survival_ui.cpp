@@ -27,34 +27,6 @@ using engine::HAlign;
 using engine::UiLayout;
 using namespace style;
 
-namespace {
-
-constexpr glm::vec4 kLabel{0.72f, 0.76f, 0.84f, 1.0f};
-constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.4f};
-
-engine::Text& caption(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
-                      const std::string& text, HAlign align = HAlign::Left) {
-  return ui.text(parent,
-                 {.name = name, .layout = layout, .text = text, .fontSize = 18, .color = kLabel, .hAlign = align});
-}
-
-// The controller keeps whole seconds in its texts; the player reads m:ss over them (they stay, switched off).
-void clockOver(engine::UiBuilder& ui, engine::GameObject& parent, const std::string& name, UiLayout layout,
-               float fontSize, game::SurvivalModeManager& survival, engine::Ref<engine::Text>& gameText) {
-  engine::Text& display =
-      ui.text(parent, {.name = name, .layout = layout, .text = "0:00", .fontSize = fontSize, .hAlign = HAlign::Left});
-  engine::Text& seconds = ui.text(display.gameObject(), {.name = "Seconds", .layout = UiLayout::fill(), .text = "0"});
-  seconds.gameObject().setActive(false);
-  gameText = seconds;
-  const engine::Ref<game::SurvivalModeManager> owner(survival);
-  display.gameObject().addComponent<engine::TextBinding>().source = [owner] {
-    const game::SurvivalModeManager* s = owner.get();
-    return engine::minutesSeconds(s != nullptr ? s->Timer : 0);
-  };
-}
-
-}  // namespace
-
 SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, game::SurvivalModeManager& survival) {
   using ui_path::leafName;
   const UiLayout kEndBox = centred({0, 40}, {720, 380});
@@ -78,7 +50,7 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
 
   // 4: under the end panels, in a row just above their box: the match time and the kills.
   caption(ui, backdrop, "TimeLabel", centred({-170, -185}, {90, 44}), "TIME", HAlign::Right);
-  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, survival, survival.TotalTime);
+  clockOver(ui, backdrop, "Time", centred({-70, -185}, {100, 44}), 32, timerOf(survival), survival.TotalTime);
   caption(ui, backdrop, "KillsLabel", centred({70, -185}, {90, 44}), "KILLS", HAlign::Right);
   survival.Killed2 = ui.text(
       backdrop,
@@ -86,16 +58,9 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
 
   // 3: health, kills and the clock in the top-left corner, the wave below the banner (no health warnings and no
   // ammunition text in this mode). A dark plate keeps them legible over a bright sky.
-  ui.image(playPanel, {.name = "StatsPlate",
-                       .layout = UiLayout::at(Anchor::TopLeft, {8, 8}, {284, 140}),
-                       .color = kPlate,
-                       .raycastTarget = false});
+  hudPlates(ui, playPanel);
   // The controller writes no ammunition text in this mode; the player still needs one, read from the gun in
   // hand as the mission's is, on the plate the grenades share (the shop adds those).
-  ui.image(playPanel, {.name = "AmmoPlate",
-                       .layout = UiLayout::at(Anchor::Bottom, {-25, -8}, {330, 82}),
-                       .color = kPlate,
-                       .raycastTarget = false});
   caption(ui, playPanel, "AmmoLabel", UiLayout::at(Anchor::Bottom, {60, -62}, {140, 24}), "AMMO", HAlign::Right);
   ui.text(playPanel, {.name = leafName(ui_path::kSurvivalBullets),
                       .layout = UiLayout::at(Anchor::Bottom, {60, -20}, {140, 40}),
@@ -108,26 +73,7 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
     const kit::KitWeapon* w = game::WeaponSystemControll::weaponInHand();
     return w != nullptr ? std::to_string(w->bulletsLeft) + "/" + std::to_string(w->ammo) : std::string("--");
   };
-  caption(ui, playPanel, "HealthLabel", UiLayout::at(Anchor::TopLeft, {20, 16}, {44, 30}), "HP");
-  engine::Text& hp = ui.text(playPanel, {.name = "HealthValue",
-                                         .layout = UiLayout::at(Anchor::TopLeft, {64, 14}, {80, 32}),
-                                         .text = "100",
-                                         .fontSize = 28,
-                                         .hAlign = HAlign::Left});
-  engine::Slider& health = ui.slider(playPanel, {.name = "Health",
-                                                 .layout = UiLayout::at(Anchor::TopLeft, {20, 50}, {260, 16}),
-                                                 .minValue = 0,
-                                                 .maxValue = 100,
-                                                 .value = 100,
-                                                 .interactable = false});
-  health.fillColor = kDanger;
-  health.showHandle = false;
-  survival.Health = health;
-  const engine::Ref<engine::Slider> bar(health);
-  hp.gameObject().addComponent<engine::TextBinding>().source = [bar] {
-    const engine::Slider* s = bar.get();
-    return std::to_string(s != nullptr ? static_cast<int>(std::ceil(std::max(s->value(), 0.0f))) : 0);
-  };
+  survival.Health = healthReadout(ui, playPanel);
   caption(ui, playPanel, "KillsLabel", UiLayout::at(Anchor::TopLeft, {20, 76}, {70, 32}), "KILLS");
   survival.Killed = ui.text(playPanel, {.name = "Kills",
                                         .layout = UiLayout::at(Anchor::TopLeft, {90, 74}, {80, 34}),
@@ -135,7 +81,7 @@ SurvivalUi buildSurvivalUi(engine::UiBuilder& ui, engine::GameObject& canvas, ga
                                         .fontSize = 28,
                                         .hAlign = HAlign::Left});
   caption(ui, playPanel, "TimeLabel", UiLayout::at(Anchor::TopLeft, {20, 110}, {70, 32}), "TIME");
-  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, survival,
+  clockOver(ui, playPanel, "Timer", UiLayout::at(Anchor::TopLeft, {90, 108}, {110, 34}), 28, timerOf(survival),
             survival.TimerText);
   survival.WaveText = ui.text(playPanel, {.name = leafName(ui_path::kWaveText),
                                           .layout = UiLayout::at(Anchor::Top, {0, 112}, {300, 40}),

@@ -14,9 +14,7 @@ namespace {
 
 constexpr float kShortestLeg = 1e-3f;  // m; legs shorter than this are passed over
 
-float yawOf(const glm::vec3& direction) {
-  return glm::degrees(std::atan2(direction.x, direction.z));
-}
+float yawOf(const glm::vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
 
 // `from` turned towards `to` by at most `step` degrees, the short way round.
 float turnTowards(float from, float to, float step) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/main_menu_manager.h"
+#include "game/flow/panel_list.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/monetisation/weapon_system_controll.h"
@@ -147,30 +148,11 @@ void LevelManager::LevelObjectiveisCompleted() {
   if (Level* level = currentLevel()) level->Objective_Completed = true;
 }
 
-void LevelManager::setPanel(int n, bool active) {
-  if (n < 0 || n >= static_cast<int>(LevelPanels.size())) {
-    engine::logError("LevelManager: no panel " + std::to_string(n) + " in LevelPanels");
-    return;
-  }
-  if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(n)].get()) {
-    panel->setActive(active);
-  } else {
-    reportCallbackError(*this, "setPanel", "LevelPanels entry " + std::to_string(n) + " is not set; skipped");
-  }
-}
+void LevelManager::setPanel(int n, bool active) { setListedPanel(*this, "LevelManager", LevelPanels, n, active); }
 
 void LevelManager::ChangeToSpecificPanel(int n) {
   m_CurrentPanel = n;
-  if (n < 0 || n >= static_cast<int>(LevelPanels.size()))
-    engine::logError("LevelManager: no panel " + std::to_string(n) + " in LevelPanels");
-  for (int i = 0; i < static_cast<int>(LevelPanels.size()); ++i) {
-    if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(i)].get()) {
-      panel->setActive(i == n);
-    } else {
-      reportCallbackError(*this, "ChangeToSpecificPanel",
-                          "LevelPanels entry " + std::to_string(i) + " is not set; skipped");
-    }
-  }
+  showOnlyListedPanel(*this, "LevelManager", LevelPanels, n);
 }
 
 void LevelManager::showEndPanel(int n) {

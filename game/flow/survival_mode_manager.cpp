@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/flow/panel_list.h"
 #include "game/monetisation/ad_mediation_manager.h"
 #include "game/monetisation/revive_ad_controller.h"
 #include "game/progress/cash.h"
@@ -248,29 +249,12 @@ void SurvivalModeManager::setInPlay(bool shown) {
 }
 
 void SurvivalModeManager::setPanel(int n, bool active) {
-  if (n < 0 || n >= static_cast<int>(LevelPanels.size())) {
-    engine::logError("SurvivalModeManager: no panel " + std::to_string(n) + " in LevelPanels");
-    return;
-  }
-  if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(n)].get()) {
-    panel->setActive(active);
-  } else {
-    reportCallbackError(*this, "setPanel", "LevelPanels entry " + std::to_string(n) + " is not set; skipped");
-  }
+  setListedPanel(*this, "SurvivalModeManager", LevelPanels, n, active);
 }
 
 void SurvivalModeManager::ChangeToSpecificPanel(int n) {
   m_CurrentPanel = n;
-  if (n < 0 || n >= static_cast<int>(LevelPanels.size()))
-    engine::logError("SurvivalModeManager: no panel " + std::to_string(n) + " in LevelPanels");
-  for (int i = 0; i < static_cast<int>(LevelPanels.size()); ++i) {
-    if (engine::GameObject* panel = LevelPanels[static_cast<size_t>(i)].get()) {
-      panel->setActive(i == n);
-    } else {
-      reportCallbackError(*this, "ChangeToSpecificPanel",
-                          "LevelPanels entry " + std::to_string(i) + " is not set; skipped");
-    }
-  }
+  showOnlyListedPanel(*this, "SurvivalModeManager", LevelPanels, n);
 }
 
 void SurvivalModeManager::reloadActiveScene() {

@@ -28,8 +28,8 @@ void objectveHealth::start() {
 void objectveHealth::update() {
   if (!requireRefs("update", {{"HealthBar", HealthBar}})) return;
   // Once the watched prop is gone or spent, the bar keeps its last positive fill.
-  if (const ExplosiveObject* watched = Script1.get(); watched != nullptr && watched->hitPoints > 0.0f &&
-                                                      initialHitPoints > 0.0f)
+  if (const ExplosiveObject* watched = Script1.get();
+      watched != nullptr && watched->hitPoints > 0.0f && initialHitPoints > 0.0f)
     HealthBar->setFillAmount(watched->hitPoints / initialHitPoints);
   if (engine::Transform* player = Player.get()) transform().lookAt(player->position());
 }
