@@ -1,7 +1,9 @@
 // Markers for the mission: the overlay and the map are platform pieces; MissionMarkers decides what is marked.
 #include "app/mission_markers.h"
 
+#include "app/ui_paths.h"
 #include "game/world/props/markers.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/ui_builder.h"
@@ -30,6 +32,15 @@ void addMissionMarkers(engine::Scene& scene, engine::UiBuilder& ui, engine::Game
   auto& self = player.addComponent<overlays::MapMarker>();
   self.color = {1.0f, 1.0f, 1.0f, 1.0f};
   self.size = 10.0f;
+
+  // Edge arrows step aside from the HUD's readouts and buttons, the map and the ad banner.
+  overlay.keepClearOf.emplace_back(map);
+  for (const std::string& path :
+       {std::string(ui_path::kPlayPanel) + "/StatsPlate", std::string(ui_path::kPlayPanel) + "/AmmoPlate",
+        std::string(ui_path::kControlsPanel) + "/CashPlate", std::string(ui_path::kPauseBtn),
+        std::string(ui_path::kFreeCoinsBtn), std::string(ui_path::kWaveText)})
+    if (engine::GameObject* go = scene.findPath(path)) overlay.keepClearOf.emplace_back(*go);
+  overlay.keepClearPaths.push_back(std::string(ads::kOverlayCanvasName) + "/Banner");
 }
 
 }  // namespace app

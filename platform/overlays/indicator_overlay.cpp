@@ -176,6 +176,103 @@ void IndicatorOverlay::hide(Entry& e) {
   if (engine::GameObject* w = e.widget.get(); w != nullptr && w->activeSelf()) w->setActive(false);
 }
 
+namespace {
+
+constexpr float kLabelHeight = 24.0f;     // the distance's line and its gap to the arrow
+constexpr float kLabelHalfWidth = 28.0f;  // of "123 m" at the label's size
+constexpr float kClearance = 4.0f;        // between an arrow and a widget it keeps clear of
+
+bool overlaps(glm::vec2 lo, glm::vec2 hi, const engine::Rect& r) {
+  return lo.x < r.max().x && hi.x > r.min.x && lo.y < r.max().y && hi.y > r.min.y;
+}
+
+}  // namespace
+
+void IndicatorOverlay::extent(const Entry& e, glm::vec2& lo, glm::vec2& hi) const {
+  const IndicatorStyle& style = indicatorStyles[static_cast<size_t>(e.style)];
+  const float half = style.arrowSize * 0.5f;
+  lo = {-half, -half};
+  hi = {half, half};
+  if (!style.showDistance) return;
+  lo.x = std::min(lo.x, -kLabelHalfWidth);
+  hi.x = std::max(hi.x, kLabelHalfWidth);
+  if (e.labelSide < 0) {
+    lo.y -= kLabelHeight;
+  } else {
+    hi.y += kLabelHeight;
+  }
+}
+
+// Slides an edge arrow along its edge out of the widgets it must keep clear of, to the nearer side that
+// still lies on the edge; where no such place is left, it steps inward past the widget instead.
+void IndicatorOverlay::keepClear(Entry& e, glm::vec2 centre, glm::vec2 half) {
+  if (clear_.empty()) return;
+  glm::vec2 lo;
+  glm::vec2 hi;
+  extent(e, lo, hi);
+  glm::vec2& at = e.placed.position;
+  const bool alongX = std::abs(at.y - centre.y) >= half.y - 0.5f;  // on the top or bottom edge
+  const int axis = alongX ? 0 : 1;
+  const int across = 1 - axis;
+  for (int round = 0; round < 4; ++round) {
+    const engine::Rect* hit = nullptr;
+    for (const engine::Rect& r : clear_) {
+      if (overlaps(at + lo - kClearance, at + hi + kClearance, r)) {
+        hit = &r;
+        break;
+      }
+    }
+    if (hit == nullptr) return;
+    const float before = hit->min[axis] - kClearance - hi[axis];
+    const float after = hit->max()[axis] + kClearance - lo[axis];
+    const float first = centre[axis] - half[axis];
+    const float last = centre[axis] + half[axis];
+    const bool beforeFits = before >= first;
+    const bool afterFits = after <= last;
+    if (beforeFits && (!afterFits || at[axis] - before <= after - at[axis])) {
+      at[axis] = before;
+    } else if (afterFits) {
+      at[axis] = after;
+    } else if (at[across] < centre[across]) {
+      at[across] = hit->max()[across] + kClearance - lo[across];
+    } else {
+      at[across] = hit->min[across] - kClearance - hi[across];
+    }
+  }
+}
+
+void IndicatorOverlay::show(Entry& e) {
+  const IndicatorStyle& style = indicatorStyles[static_cast<size_t>(e.style)];
+  engine::GameObject* w = e.widget.get();
+  if (w == nullptr) return;
+  if (!w->activeSelf()) w->setActive(true);
+  if (engine::UiRect* rect = e.rect.get()) rect->layout.position = e.placed.position;
+  const int direction = directionOf(e.placed.angleDegrees);
+  if (direction != e.direction) {
+    // Painted when drawn: a headless run turns the arrows without ever painting one.
+    if (engine::Image* arrow = e.arrow.get())
+      (void)arrow->setPixelsWhenDrawn(kArrowPixels, kArrowPixels, [direction] { return arrowFor(direction); });
+    e.direction = direction;
+  }
+  if (!style.showDistance) return;
+  engine::Text* label = e.label.get();
+  if (label == nullptr) return;
+  const int metres = static_cast<int>(e.placed.distance);
+  if (metres != e.metres) {
+    label->text = std::to_string(metres) + " m";
+    e.metres = metres;
+  }
+  if (engine::UiRect* labelRect = label->gameObject().getComponent<engine::UiRect>()) {
+    const bool above = e.labelSide < 0;
+    const engine::UiLayout want = above ? engine::UiLayout::at(engine::Anchor::Top, {0, -2}, {90, 22})
+                                        : engine::UiLayout::at(engine::Anchor::Bottom, {0, 2}, {90, 22});
+    if (labelRect->layout.anchorMin != want.anchorMin || labelRect->layout.position != want.position) {
+      labelRect->layout = want;
+      labelRect->layout.pivot = {0.5f, above ? 1.0f : 0.0f};
+    }
+  }
+}
+
 void IndicatorOverlay::place() {
   // Targets destroyed since the last frame take their indicators with them.
   std::erase_if(entries_, [this](Entry& e) {
@@ -196,8 +293,11 @@ void IndicatorOverlay::place() {
   const glm::vec2 centre = size * 0.5f;
   const glm::vec2 half = glm::max(centre - glm::vec2(edgeMargin), glm::vec2(1.0f));
 
-  for (Entry& e : entries_) {
+  edgeOrder_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
     const engine::Transform* t = e.target.get();
+    e.placed.covered = false;
     if (t == nullptr || !t->gameObject().activeInHierarchy()) {
       hide(e);
       continue;
@@ -227,6 +327,7 @@ void IndicatorOverlay::place() {
       at = screen - glm::vec2(0.0f, style.arrowSize * 0.75f);
       angle = 90.0f;
       out.offScreen = false;
+      e.labelSide = 1;
     } else {
       // From the screen's centre toward the target; behind the camera, toward the side it lies on.
       glm::vec2 d = inFront ? screen - centre : glm::vec2(v.x, -v.y);
@@ -237,28 +338,60 @@ void IndicatorOverlay::place() {
       angle = std::atan2(d.y, d.x) * 180.0f / kPi;
       if (angle < 0.0f) angle += 360.0f;
       out.offScreen = true;
+      // The distance goes over an arrow that its line under it would push off the bottom of the screen.
+      e.labelSide = at.y + style.arrowSize * 0.5f + kLabelHeight > size.y ? -1 : 1;
+      edgeOrder_.push_back(i);
     }
     out.shown = true;
     out.position = at;
     out.angleDegrees = angle;
+  }
 
-    engine::GameObject* w = e.widget.get();
-    if (w == nullptr) continue;
-    if (!w->activeSelf()) w->setActive(true);
-    if (engine::UiRect* rect = e.rect.get()) rect->layout.position = at;
-    const int direction = directionOf(angle);
-    if (direction != e.direction) {
-      // Painted when drawn: a headless run turns the arrows without ever painting one.
-      if (engine::Image* arrow = e.arrow.get())
-        (void)arrow->setPixelsWhenDrawn(kArrowPixels, kArrowPixels, [direction] { return arrowFor(direction); });
-      e.direction = direction;
-    }
-    if (style.showDistance) {
-      const int metres = static_cast<int>(out.distance);
-      if (metres != e.metres) {
-        if (engine::Text* label = e.label.get()) label->text = std::to_string(metres) + " m";
-        e.metres = metres;
+  if (!edgeOrder_.empty()) {
+    clear_.clear();
+    if (ui != nullptr) {
+      pathsFound_.resize(keepClearPaths.size());
+      if (--pathLookupWait_ <= 0) {
+        pathLookupWait_ = 20;
+        for (size_t i = 0; i < keepClearPaths.size(); ++i)
+          if (!pathsFound_[i])
+            if (engine::GameObject* go = world().find(keepClearPaths[i])) pathsFound_[i] = *go;
       }
+      for (const auto* list : {&keepClearOf, &pathsFound_})
+        for (const engine::Ref<engine::GameObject>& w : *list)
+          if (const engine::GameObject* go = w.get())
+            if (const std::optional<engine::Rect> r = ui->rectOf(*go)) clear_.push_back(*r);
+    }
+    for (size_t i : edgeOrder_) keepClear(entries_[i], centre, half);
+    // Where edge arrows would overlap, the nearest target's stands and the others wait for room.
+    std::sort(edgeOrder_.begin(), edgeOrder_.end(),
+              [this](size_t a, size_t b) { return entries_[a].placed.distance < entries_[b].placed.distance; });
+    for (size_t k = 0; k < edgeOrder_.size(); ++k) {
+      Entry& e = entries_[edgeOrder_[k]];
+      glm::vec2 lo;
+      glm::vec2 hi;
+      extent(e, lo, hi);
+      for (size_t j = 0; j < k; ++j) {
+        const Entry& nearer = entries_[edgeOrder_[j]];
+        if (nearer.placed.covered) continue;
+        glm::vec2 nlo;
+        glm::vec2 nhi;
+        extent(nearer, nlo, nhi);
+        if (overlaps(e.placed.position + lo, e.placed.position + hi,
+                     engine::Rect{nearer.placed.position + nlo, nhi - nlo})) {
+          e.placed.covered = true;
+          break;
+        }
+      }
+    }
+  }
+
+  for (Entry& e : entries_) {
+    if (!e.placed.shown) continue;
+    if (e.placed.covered) {
+      hide(e);
+    } else {
+      show(e);
     }
   }
 }

@@ -1,5 +1,7 @@
 // An off-screen indicator overlay: for every tracked target outside the picture, an arrow at the
-// screen edge points toward it (with its distance under it); styles may also mark targets in view.
+// screen edge points toward it (with its distance under it, or over it on the bottom edge); styles may
+// also mark targets in view. Arrows step aside from the widgets named in keepClearOf (a HUD's plates
+// and buttons), and where two edge arrows would overlap only the nearer target's is shown.
 // The overlay draws through the UI: it puts a screen canvas on its own object and one small widget
 // per indicator under it, placed after the cameras have moved (late per-frame step).
 #pragma once
@@ -12,6 +14,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/transform_ref.h"
+#include "platform/engine/ui/ui_rect.h"
 
 namespace engine {
 class Camera;
@@ -42,6 +45,7 @@ struct IndicatorPlacement {
   glm::vec2 position{0.0f};   // canvas units, the arrow's centre
   float angleDegrees = 0.0f;  // where the arrow points on screen: 0 right, 90 down, 180 left, 270 up
   float distance = 0.0f;      // metres from the camera
+  bool covered = false;       // an edge arrow left out: a nearer target's arrow stands where it would go
 };
 
 class IndicatorOverlay final : public engine::Component {
@@ -51,6 +55,11 @@ class IndicatorOverlay final : public engine::Component {
   float edgeMargin = 40.0f;            // canvas units between the screen edge and an arrow's centre
   int sortOrder = 3;                   // of the overlay's canvas
   engine::Ref<engine::Camera> camera;  // empty: the main camera
+  // Widgets on a screen canvas that edge arrows and their distances never cover (inactive ones are ignored).
+  std::vector<engine::Ref<engine::GameObject>> keepClearOf;
+  // The same for widgets made later (an ad's banner): '/' paths from a root, looked up while edge arrows
+  // show until an active object answers, then kept like keepClearOf.
+  std::vector<std::string> keepClearPaths;
 
   // Tracks `target` with the style at `styleIndex`; a target tracked already takes the new style.
   // False (with an error line) for a style index outside indicatorStyles.
@@ -82,13 +91,22 @@ class IndicatorOverlay final : public engine::Component {
     engine::Ref<engine::Text> label;
     int direction = -1;  // arrow picture in use
     int metres = -1;     // distance shown
+    int labelSide = 0;   // 0 not placed yet, 1 under the arrow, -1 over it
     IndicatorPlacement placed;
   };
+  // The area an edge arrow and its distance take around its centre, as offsets: min (left, top), max.
+  void extent(const Entry& e, glm::vec2& lo, glm::vec2& hi) const;
+  void keepClear(Entry& e, glm::vec2 centre, glm::vec2 half);
+  void show(Entry& e);
   Entry* find(const engine::Transform& target);
   const Entry* find(const engine::Transform& target) const;
   void applyStyle(Entry& e);
   void hide(Entry& e);
   std::vector<Entry> entries_;
+  std::vector<engine::Rect> clear_;                          // keepClearOf's rectangles this frame
+  std::vector<engine::Ref<engine::GameObject>> pathsFound_;  // keepClearPaths' objects, by index
+  int pathLookupWait_ = 0;                                   // frames until unanswered paths are looked up again
+  std::vector<size_t> edgeOrder_;                            // edge arrows, nearest target first
 };
 
 }  // namespace overlays

@@ -8,6 +8,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_builder.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/overlays/indicator_overlay.h"
 
@@ -138,6 +139,57 @@ TEST_F(Indicators, AddRemoveStylesAndTargetsThatGoAway) {
   EXPECT_EQ(overlay->indicatorCount(), 0u);
   EXPECT_EQ(world.find("Indicators/Indicator A"), nullptr);
   EXPECT_EQ(world.find("Indicators/Indicator B"), nullptr);
+}
+
+TEST_F(Indicators, EdgeArrowsKeepClearOfNamedWidgetsAndOfEachOther) {
+  const glm::vec2 size = ui.canvasSize();
+  const float m = overlay->edgeMargin;
+  // A plate over the middle of the right edge, as a HUD's readout would be.
+  engine::UiBuilder b(*world.scenes().active());
+  engine::GameObject& canvas = b.canvas({.name = "Hud"});
+  engine::GameObject& plate =
+      b.panel(canvas, {.name = "Plate", .layout = engine::UiLayout::at(engine::Anchor::Right, {0, 0}, {200, 160})});
+  engine::GameObject& banner = b.panel(
+      canvas, {.name = "Banner", .layout = engine::UiLayout::at(engine::Anchor::Top, {0, 0}, {size.x - 40, 100})});
+  overlay->keepClearOf.emplace_back(plate);
+  overlay->keepClearPaths.push_back("Hud/Banner");
+  const engine::Rect plateRect = *ui.rectOf(plate);
+  const engine::Rect bannerRect = *ui.rectOf(banner);
+
+  engine::Transform& right = target({100, 0, 10}, "Right");  // would sit on the plate
+  engine::Transform& up = target({0, 100, 10}, "Up");        // would sit under the banner, whose edge is full
+  engine::Transform& near = target({-30, 0, 1}, "Near");     // two targets to the left, one beyond the other
+  engine::Transform& far = target({-300, 0, 10}, "Far");
+  engine::Transform& bottom = target({0, -100, 10}, "Bottom");  // its distance goes over it
+  for (engine::Transform* t : {&right, &up, &near, &far, &bottom}) ASSERT_TRUE(overlay->addIndicator(*t, 1));
+  world.step();
+
+  const overlays::IndicatorPlacement* r = overlay->placement(right);
+  ASSERT_TRUE(r->shown);
+  EXPECT_NEAR(r->position.x, size.x - m, 0.5f);  // still on its edge
+  const bool clearOfPlate = r->position.y + 20 <= plateRect.min.y || r->position.y - 20 >= plateRect.max().y + 0.0f;
+  EXPECT_TRUE(clearOfPlate) << r->position.y;
+  const overlays::IndicatorPlacement* u = overlay->placement(up);
+  ASSERT_TRUE(u->shown);
+  EXPECT_GE(u->position.y - 20, bannerRect.max().y);  // stepped inward under the banner
+  EXPECT_NEAR(u->angleDegrees, 270.0f, 0.5f);
+
+  EXPECT_TRUE(overlay->placement(near)->shown);
+  EXPECT_FALSE(overlay->placement(far)->shown);
+  EXPECT_TRUE(overlay->placement(far)->covered);
+  EXPECT_EQ(world.find("Indicators/Indicator Far"), nullptr);  // its widget is hidden
+
+  EXPECT_NEAR(overlay->placement(bottom)->position.y, size.y - m, 0.5f);
+  const std::optional<engine::Rect> label = ui.rectOf(*world.find("Indicators/Indicator Bottom/Distance"));
+  ASSERT_TRUE(label);
+  EXPECT_LE(label->max().y, size.y);  // on the screen, over the arrow
+  EXPECT_LT(label->max().y, overlay->placement(bottom)->position.y);
+
+  // The nearer target gone, the farther one's arrow shows.
+  near.gameObject().setActive(false);
+  world.step();
+  EXPECT_TRUE(overlay->placement(far)->shown);
+  EXPECT_FALSE(overlay->placement(far)->covered);
 }
 
 TEST_F(Indicators, WithoutACameraNothingIsShown) {
