@@ -308,8 +308,10 @@ RunResult run(const RunOptions& o) {
     if (!o.audioOut.empty())
       if (const engine::Status recording = audio->recordTo(o.audioOut); !recording) result = {1, recording.message};
     // Our local ad network stands behind the ad SDK interface; made after the reseed so a seeded run
-    // repeats its fills.
-    ads::LocalAdNetwork adNetwork(world, ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless));
+    // repeats its fills. The bot stands in for the person at a window, so the simulated viewer closes
+    // the ads for it there too.
+    ads::LocalAdNetwork adNetwork(world,
+                                  ads::localAdNetworkDefFromSettings(engine::Settings::current(), o.headless || o.bot));
     ads::useAdSdk(&adNetwork);
     world.addSystem<StoreRetry>(*opened.store);
     // Added last, so it reads each frame's physics results and writes the input before the per-frame calls.

@@ -105,7 +105,7 @@ std::string_view viewerName(Viewer viewer) {
   return "manual";
 }
 
-LocalAdNetworkDef localAdNetworkDefFromSettings(const engine::Settings& s, bool headless) {
+LocalAdNetworkDef localAdNetworkDefFromSettings(const engine::Settings& s, bool unattended) {
   LocalAdNetworkDef d;
   d.loadDelaySeconds = s.getFloat(engine::setting::kAdsLoadDelay);
   d.fillRate = s.getFloat(engine::setting::kAdsFillRate);
@@ -117,7 +117,7 @@ LocalAdNetworkDef localAdNetworkDefFromSettings(const engine::Settings& s, bool 
   if (!viewer) {
     engine::logError("ads.viewer: unknown viewer '" + viewerText + "'; ads wait for their close button");
     d.viewer = Viewer::Manual;
-  } else if (*viewer == Viewer::NoFill || headless) {
+  } else if (*viewer == Viewer::NoFill || unattended) {
     d.viewer = *viewer;
   } else {
     d.viewer = Viewer::Manual;

@@ -64,9 +64,10 @@ struct LocalAdNetworkDef {
   int overlaySortOrder = 10000;        // the overlay canvas's sort order
 };
 
-// From the `ads.*` settings. The Watch and Close viewers act only in headless runs (in a window a
-// person closes the ads); "nofill" applies in both.
-LocalAdNetworkDef localAdNetworkDefFromSettings(const engine::Settings& settings, bool headless);
+// From the `ads.*` settings. The Watch and Close viewers act only in unattended runs (headless, or a
+// window a scripted player plays in); where a person plays, the person closes the ads. "nofill" applies
+// in both.
+LocalAdNetworkDef localAdNetworkDefFromSettings(const engine::Settings& settings, bool unattended);
 
 enum class ConfigurationState { NotInitialised, Pending, Loaded, Failed };
 
