@@ -1,8 +1,10 @@
 // Puts back the process-wide state that tests share: a quiet, empty log, the application services (opened
-// addresses, quit request, identifier), the settings, a fresh in-memory saved progress and the kit's hooks.
+// addresses, quit request, identifier), the settings, a fresh in-memory saved progress, the kit's hooks and the
+// random generator at its start-up seed (a test's shots, spreads and fills must not depend on the tests before it).
 #pragma once
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/base/random.h"
 #include "platform/engine/core/application.h"
 #include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
@@ -18,6 +20,7 @@ inline void resetProcessState() {
   engine::Settings::setCurrent(engine::Settings{});
   engine::Prefs::resetInMemory();
   kit::hooks::clear();
+  engine::random() = engine::Random();
 }
 
 }  // namespace qvtest
