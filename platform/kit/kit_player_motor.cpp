@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <glm/geometric.hpp>
 
@@ -28,15 +29,20 @@ namespace {
 // reported at distance 0.
 class PhysicsMotorWorld final : public MotorWorld {
  public:
-  PhysicsMotorWorld(engine::physics::PhysicsWorld& world, const engine::physics::QueryFilter& filter)
-      : world_(world), filter_(filter) {}
+  PhysicsMotorWorld(engine::physics::PhysicsWorld& world, const engine::physics::QueryFilter& filter,
+                    std::span<engine::physics::SweepMemo> memos)
+      : world_(world), filter_(filter), memos_(memos) {}
 
   bool castCapsule(const glm::vec3& bottom, const glm::vec3& top, float radius, const glm::vec3& dir, float maxDistance,
                    SweepHit& hit) override {
     constexpr float kBackOff = 0.05f;  // m; more than any contact gap the step keeps or a placement leaves
     engine::physics::RaycastHit h;
     const glm::vec3 back = dir * kBackOff;
-    if (!world_.capsuleCast(bottom - back, top - back, radius, dir, maxDistance + kBackOff, h, filter_)) return false;
+    const bool found = next_ < memos_.size() ? world_.capsuleCast(bottom - back, top - back, radius, dir,
+                                                                  maxDistance + kBackOff, h, filter_, memos_[next_++])
+                                             : world_.capsuleCast(bottom - back, top - back, radius, dir,
+                                                                  maxDistance + kBackOff, h, filter_);
+    if (!found) return false;
     hit.distance = std::max(0.0f, h.distance - kBackOff);
     hit.normal = h.normal;
     hit.point = h.point;
@@ -48,6 +54,8 @@ class PhysicsMotorWorld final : public MotorWorld {
  private:
   engine::physics::PhysicsWorld& world_;
   engine::physics::QueryFilter filter_;
+  std::span<engine::physics::SweepMemo> memos_;
+  size_t next_ = 0;
 };
 
 }  // namespace
@@ -103,6 +111,12 @@ void KitPlayerMotor::onEnable() {
   state_.velocity = glm::vec3(0.0f);
   state_.grounded = false;
   state_.airTopY = state_.position.y;
+}
+
+uint64_t KitPlayerMotor::sweepsReused() const {
+  uint64_t n = 0;
+  for (const engine::physics::SweepMemo& m : sweepMemos_) n += m.reuses();
+  return n;
 }
 
 float KitPlayerMotor::facingYaw() const {
@@ -196,7 +210,7 @@ void KitPlayerMotor::update() {
   filter.layerMask = collisionMask;
   filter.triggers = engine::physics::TriggerQuery::Ignore;
   if (engine::CapsuleCollider* c = capsule.get()) filter.exclude = c->handle();
-  PhysicsMotorWorld queries(engine::PhysicsSystem::of(w).physicsWorld(), filter);
+  PhysicsMotorWorld queries(engine::PhysicsSystem::of(w).physicsWorld(), filter, sweepMemos_);
   const Stance before = state_.stance;
   state_ = stepMotor(state_, cmd, settings, queries);
   if (state_.swimming) wantedStance_ = Stance::Standing;  // no crouching in water

@@ -3,6 +3,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/kit/collision_layers.h"
 #include "platform/kit/motor_step.h"
 
@@ -76,6 +77,12 @@ class KitPlayerMotor : public engine::Component {
   Stance wantedStance_ = Stance::Standing;
   float appliedHeight_ = 0.0f;
   float dampBase_ = 0.1f;  // the head-height smoothing time between stance changes
+  // The step's sweeps by their order in the frame: a body at rest asks the same ones each frame.
+  engine::physics::SweepMemo sweepMemos_[4];
+
+ public:
+  // How many of the motor's sweeps were answered from the last frame's (nothing around had changed).
+  uint64_t sweepsReused() const;
 };
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <optional>
 #include <string>
@@ -247,6 +248,10 @@ struct PhysicsWorld::Impl {
   // Pairs dropped between steps (a side disabled, destroyed or changed), reported as exits by the next step.
   std::vector<TriggerEvent> pendingExits;
   int lastSubSteps = 0;
+
+  // Moves on every structural change (colliders made, destroyed, reshaped, enabled, re-layered, re-kinded,
+  // made triggers, ignore pairs): a sweep memo is valid only within one revision.
+  uint64_t revision = 0;
 
   // Scratch for queries; queries are const but reuse these.
   mutable btSphereShape querySphere{0.5f};
@@ -541,6 +546,7 @@ PhysicsWorld::PhysicsWorld(const WorldDef& def) : impl_(std::make_unique<Impl>(d
 PhysicsWorld::~PhysicsWorld() = default;
 
 ColliderHandle PhysicsWorld::createCollider(const ColliderDef& def) {
+  ++impl_->revision;
   std::string why;
   if (!validShape(def.shape, why)) {
     logError("physics: cannot create collider: " + why);
@@ -594,6 +600,7 @@ ColliderHandle PhysicsWorld::createCollider(const ColliderDef& def) {
 }
 
 void PhysicsWorld::destroyCollider(ColliderHandle collider) {
+  ++impl_->revision;
   Impl& w = *impl_;
   Slot* s = w.get(collider);
   if (!s) return;
@@ -644,6 +651,7 @@ Pose PhysicsWorld::pose(ColliderHandle collider) const {
 }
 
 void PhysicsWorld::setShape(ColliderHandle collider, const ShapeDef& shape) {
+  ++impl_->revision;
   Impl& w = *impl_;
   Slot* s = w.checked(collider, "setShape");
   if (!s) return;
@@ -669,6 +677,7 @@ void PhysicsWorld::setShape(ColliderHandle collider, const ShapeDef& shape) {
 }
 
 void PhysicsWorld::setEnabled(ColliderHandle collider, bool enabled) {
+  ++impl_->revision;
   Slot* s = impl_->checked(collider, "setEnabled");
   if (!s || s->enabled == enabled) return;
   s->enabled = enabled;
@@ -686,6 +695,7 @@ bool PhysicsWorld::isEnabled(ColliderHandle collider) const {
 }
 
 void PhysicsWorld::setTrigger(ColliderHandle collider, bool trigger) {
+  ++impl_->revision;
   Slot* s = impl_->checked(collider, "setTrigger");
   if (!s) return;
   btRigidBody& b = *s->body;
@@ -703,6 +713,7 @@ bool PhysicsWorld::isTrigger(ColliderHandle collider) const {
 }
 
 void PhysicsWorld::setLayer(ColliderHandle collider, int layer) {
+  ++impl_->revision;
   Slot* s = impl_->checked(collider, "setLayer");
   if (!s) return;
   if (layer < 0 || layer >= kLayerCount) {
@@ -721,6 +732,7 @@ int PhysicsWorld::layer(ColliderHandle collider) const {
 }
 
 void PhysicsWorld::setBodyKind(ColliderHandle collider, BodyKind kind, float mass) {
+  ++impl_->revision;
   Impl& w = *impl_;
   Slot* s = w.checked(collider, "setBodyKind");
   if (!s) return;
@@ -819,6 +831,7 @@ void PhysicsWorld::addExplosionForce(ColliderHandle collider, float strength, gl
 }
 
 void PhysicsWorld::ignoreCollision(ColliderHandle a, ColliderHandle b, bool ignore) {
+  ++impl_->revision;
   Impl& w = *impl_;
   Slot* sa = w.checked(a, "ignoreCollision");
   Slot* sb = w.checked(b, "ignoreCollision");
@@ -954,6 +967,122 @@ bool PhysicsWorld::capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
   hit.normal = toGlm(cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : cb.m_hitNormalWorld);
   hit.distance = cb.m_closestHitFraction * maxDistance;
   return true;
+}
+
+struct SweepMemo::State {
+  struct Seen {
+    const btCollisionObject* object;
+    btTransform pose;
+  };
+  const void* world = nullptr;
+  uint64_t revision = 0;
+  glm::vec3 point1{0.0f}, point2{0.0f}, direction{0.0f};
+  float radius = 0.0f;
+  float maxDistance = 0.0f;
+  QueryFilter filter;
+  bool seenKnown = false;
+  std::vector<Seen> seen;  // every collider whose bounds reach the swept volume, by address
+  std::vector<Seen> scratch;
+  bool hit = false;
+  RaycastHit answer;
+  uint64_t reuses = 0;
+};
+
+SweepMemo::SweepMemo() : state_(std::make_unique<State>()) {}
+SweepMemo::~SweepMemo() = default;
+void SweepMemo::forget() {
+  const uint64_t reuses = state_->reuses;
+  *state_ = State{};
+  state_->reuses = reuses;
+}
+uint64_t SweepMemo::reuses() const { return state_->reuses; }
+
+namespace {
+
+// More colliders than this around a sweep and it is not worth remembering.
+constexpr size_t kMemoMaxSeen = 16;
+
+struct SeenCollector final : btBroadphaseAabbCallback {
+  std::vector<SweepMemo::State::Seen>& out;
+  bool overflow = false;
+  explicit SeenCollector(std::vector<SweepMemo::State::Seen>& o) : out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (out.size() >= kMemoMaxSeen) {
+      overflow = true;
+      return false;
+    }
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    out.push_back({o, o->getWorldTransform()});
+    return true;
+  }
+};
+
+bool samePose(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+
+bool sameFilter(const QueryFilter& a, const QueryFilter& b) {
+  return a.layerMask == b.layerMask && a.triggers == b.triggers && a.exclude == b.exclude &&
+         a.excludeIgnored == b.excludeIgnored;
+}
+
+}  // namespace
+
+bool PhysicsWorld::capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
+                               RaycastHit& hit, const QueryFilter& filter, SweepMemo& memo) const {
+  const float len = glm::length(direction);
+  if (!finite(point1) || !finite(point2) || !finite(direction) || !std::isfinite(maxDistance) || !(len >= 1e-8f) ||
+      !(radius > 0) || !std::isfinite(radius)) {
+    return capsuleCast(point1, point2, radius, direction, maxDistance, hit, filter);  // it says what is wrong
+  }
+  const Impl& w = *impl_;
+  SweepMemo::State& m = *memo.state_;
+  // The same query as last time (the colliders around it are then worth recording), in the same world revision
+  // (then the record may answer it).
+  const bool sameQuery = m.world == &w && m.point1 == point1 && m.point2 == point2 && m.radius == radius &&
+                         m.direction == direction && m.maxDistance == maxDistance && sameFilter(m.filter, filter);
+  const bool sameRevision = m.revision == w.revision;
+  bool seenNow = false;
+  if (sameQuery) {
+    // The colliders whose bounds reach the swept volume (the start and end capsules' box): a superset of what the
+    // sweep's own broadphase pass visits.
+    const glm::vec3 end = direction / len * std::min(maxDistance, kMaxQueryDistance);
+    const glm::vec3 lo = glm::min(glm::min(point1, point2), glm::min(point1, point2) + end) - glm::vec3(radius + 0.05f);
+    const glm::vec3 hi = glm::max(glm::max(point1, point2), glm::max(point1, point2) + end) + glm::vec3(radius + 0.05f);
+    m.scratch.clear();
+    SeenCollector collect(m.scratch);
+    const_cast<btDbvtBroadphase&>(w.broadphase).aabbTest(toBt(lo), toBt(hi), collect);
+    if (!collect.overflow) {
+      std::sort(m.scratch.begin(), m.scratch.end(),
+                [](const SweepMemo::State::Seen& a, const SweepMemo::State::Seen& b) { return a.object < b.object; });
+      seenNow = true;
+      if (sameRevision && m.seenKnown && m.scratch.size() == m.seen.size() &&
+          std::equal(m.scratch.begin(), m.scratch.end(), m.seen.begin(),
+                     [](const SweepMemo::State::Seen& a, const SweepMemo::State::Seen& b) {
+                       return a.object == b.object && samePose(a.pose, b.pose);
+                     })) {
+        ++m.reuses;
+        if (m.hit) {
+          hit = m.answer;
+          hit.userValue = w.slots.items[hit.collider.index].userValue;
+        }
+        return m.hit;
+      }
+    }
+  }
+  m.hit = capsuleCast(point1, point2, radius, direction, maxDistance, hit, filter);
+  if (m.hit) m.answer = hit;
+  m.world = &w;
+  m.revision = w.revision;
+  m.point1 = point1;
+  m.point2 = point2;
+  m.radius = radius;
+  m.direction = direction;
+  m.maxDistance = maxDistance;
+  m.filter = filter;
+  // What the sweep depended on is recorded from its second asking in a row on, so a moving body's sweeps, each new,
+  // pay only the comparison above.
+  m.seenKnown = seenNow;
+  if (seenNow) m.seen.swap(m.scratch);
+  return m.hit;
 }
 
 bool PhysicsWorld::linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, const QueryFilter& filter) const {

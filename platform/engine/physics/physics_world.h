@@ -17,6 +17,27 @@ struct WorldDef {
   int maxSubSteps = 8;                    // sub-steps per step() at most (1..64); time beyond that is dropped
 };
 
+// One caller's last capsule sweep, kept so that the same sweep asked again is answered without Bullet while nothing
+// it could meet has changed: every collider whose bounds reach the swept volume is where it was, none was added there,
+// and no collider anywhere was created, destroyed or changed in shape, layer, trigger flag, body kind, enabled state or
+// ignore pairs. A body resting on the ground asks the same sweep every frame. Holds one sweep; a different one
+// replaces it.
+class SweepMemo {
+ public:
+  SweepMemo();
+  ~SweepMemo();
+  SweepMemo(const SweepMemo&) = delete;
+  SweepMemo& operator=(const SweepMemo&) = delete;
+  void forget();
+  // How many sweeps were answered from the memo.
+  uint64_t reuses() const;
+  struct State;  // defined with the world
+
+ private:
+  friend class PhysicsWorld;
+  std::unique_ptr<State> state_;
+};
+
 // Not thread-safe: one world is used from one thread (Bullet's queries share scratch state).
 // Every call taking a handle checks it; a stale or null handle is logged and the call does nothing
 // (getters return defaults).
@@ -87,6 +108,10 @@ class PhysicsWorld {
   // `direction` (one Bullet convex sweep); `distance` is how far the capsule travelled. Equal points sweep a sphere.
   bool capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
                    RaycastHit& hit, const QueryFilter& filter = {}) const;
+  // The same sweep, answered from `memo` when it holds this very sweep (bit for bit) and nothing it depends on has
+  // changed since; the answer is the one the sweep gave then.
+  bool capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
+                   RaycastHit& hit, const QueryFilter& filter, SweepMemo& memo) const;
   // Closest hit on the segment from `from` to `to`.
   bool linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, const QueryFilter& filter = {}) const;
   // Every collider whose shape really overlaps the sphere (not just its bounding box), once each, in the order

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/physics/bullet_access.h"
@@ -185,6 +187,99 @@ TEST_F(Queries, CapsuleCastHitsWhatItsCylinderMeetsAndAgreesWithTheSphereAtItsEn
   EXPECT_FALSE(world.capsuleCast(feet, head, 0.0f, {1, 0, 0}, 20.0f, hit));
   EXPECT_FALSE(world.capsuleCast(feet, head, 0.4f, {0, 0, 0}, 20.0f, hit));
   EXPECT_TRUE(engine::LogSink::contains("physics: capsuleCast needs a positive radius"));
+}
+
+// A body resting on the ground asks the same downward sweep each frame; the memo answers it while nothing around has
+// changed, and every change that could alter the answer makes it sweep again, giving what a fresh sweep gives.
+TEST_F(Queries, ARememberedSweepGivesTheFreshAnswerThroughEveryChangeAroundIt) {
+  const ColliderHandle ground = world.createCollider(boxAt({0, -0.5f, 0}, {10, 0.5f, 10}, 0, 7));
+  const ColliderHandle far = world.createCollider(boxAt({30, 0.5f, 0}));
+  ColliderHandle extra;
+  ColliderDef crate = boxAt({0, 0.3f, 0}, {0.3f, 0.3f, 0.3f});
+  crate.kind = BodyKind::Dynamic;
+  const glm::vec3 bottom{0, 2.4f, 0}, top{0, 3.6f, 0};
+  const glm::vec3 down{0, -1, 0};
+  QueryFilter filter;
+  filter.triggers = TriggerQuery::Ignore;
+  SweepMemo memo;
+
+  struct Row {
+    const char* change;
+    std::function<void()> apply;
+    bool reused;  // the first sweep after the change
+  };
+  const std::vector<Row> rows = {
+      {"nothing", [] {}, true},
+      {"a collider far off moves",
+       [&] {
+         world.setPose(far, {{30, 2, 0}, glm::quat(1, 0, 0, 0)});
+       },
+       true},
+      {"the ground rises",
+       [&] {
+         world.setPose(ground, {{0, -0.2f, 0}, glm::quat(1, 0, 0, 0)});
+       },
+       false},
+      {"the ground's user value changes", [&] { world.setUserValue(ground, 8); }, true},
+      {"a box appears in the way",
+       [&] {
+         extra = world.createCollider(boxAt({0, 1, 0}, glm::vec3(0.2f), 0, 9));
+       },
+       false},
+      {"it moves aside out of reach",
+       [&] {
+         world.setPose(extra, {{0, 1, 5}, glm::quat(1, 0, 0, 0)});
+       },
+       false},
+      {"it is destroyed", [&] { world.destroyCollider(extra); }, false},
+      {"the ground leaves the mask", [&] { world.setLayer(ground, 3); }, false},
+      {"it comes back", [&] { world.setLayer(ground, 0); }, false},
+      {"the ground is disabled", [&] { world.setEnabled(ground, false); }, false},
+      {"and enabled", [&] { world.setEnabled(ground, true); }, false},
+      {"the ground turns into a trigger, which the query ignores", [&] { world.setTrigger(ground, true); }, false},
+      {"and back", [&] { world.setTrigger(ground, false); }, false},
+      {"the ground is reshaped",
+       [&] {
+         ShapeDef thick;
+         thick.type = ShapeType::Box;
+         thick.halfExtents = {10, 1, 10};
+         world.setShape(ground, thick);
+       },
+       false},
+      {"a crate falls onto the spot", [&] { extra = world.createCollider(crate); }, false},
+      {"the crate drops in the step", [&] { world.step(1.0f / 60.0f); }, false},
+  };
+  // A new sweep records what is around it from its second asking on.
+  RaycastHit first;
+  for (int ask = 0; ask < 2; ++ask) (void)world.capsuleCast(bottom, top, 0.4f, down, 3.0f, first, filter, memo);
+  EXPECT_EQ(memo.reuses(), 0u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    row.apply();
+    for (int ask = 0; ask < 2; ++ask) {
+      const uint64_t before = memo.reuses();
+      RaycastHit remembered, fresh;
+      const bool a = world.capsuleCast(bottom, top, 0.4f, down, 3.0f, remembered, filter, memo);
+      const bool b = world.capsuleCast(bottom, top, 0.4f, down, 3.0f, fresh, filter);
+      ASSERT_EQ(a, b);
+      // Asked again with nothing changed in between, it is always answered from the memo.
+      EXPECT_EQ(memo.reuses() - before, ask == 1 || row.reused ? 1u : 0u) << "ask " << ask;
+      if (!a) continue;
+      EXPECT_EQ(remembered.collider, fresh.collider);
+      EXPECT_EQ(remembered.userValue, fresh.userValue);
+      EXPECT_EQ(remembered.distance, fresh.distance);
+      EXPECT_EQ(remembered.point, fresh.point);
+      EXPECT_EQ(remembered.normal, fresh.normal);
+    }
+  }
+
+  // A different sweep is not answered from the memo of another.
+  const uint64_t before = memo.reuses();
+  RaycastHit other;
+  ASSERT_TRUE(
+      world.capsuleCast(bottom + glm::vec3(3, 0, 0), top + glm::vec3(3, 0, 0), 0.4f, down, 3.0f, other, filter, memo));
+  EXPECT_EQ(other.collider, ground);
+  EXPECT_EQ(memo.reuses(), before);
 }
 
 TEST_F(Queries, OverlapSphereIsExactAndCanIgnoreTriggers) {
