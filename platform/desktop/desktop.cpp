@@ -197,6 +197,7 @@ RunResult runWindowed(engine::World& world, const DesktopDef& def) {
   look.antiAliasing = def.antiAliasing;
   look.msaaSamples = def.msaaSamples;
   look.shadowEvery = def.shadowEvery;
+  look.staticShadowCache = def.staticShadowCache;
   look.filteredAntiAliasing = def.filteredAntiAliasing;
   s.renderer = std::make_unique<SceneRenderer>(look);
   std::string error;

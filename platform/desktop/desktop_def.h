@@ -60,6 +60,7 @@ struct DesktopDef {
   // edge, or cheaper whole-texel ones).
   int shadowMapSize = 2048;
   int shadowEvery = 1;
+  bool staticShadowCache = true;  // the static casters' shadow depth kept between frames (RendererDef)
   bool antiAliasing = true;
   bool filteredAntiAliasing = true;
   int msaaSamples = 0;  // > 1: multisampling instead of FXAA

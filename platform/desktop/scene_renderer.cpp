@@ -26,6 +26,9 @@ constexpr int kVertexFloats = 13;  // position 3, normal 3, uv 2, colour 4, bone
 // Static renderers are merged per texture within square cells of this size (m), so a batch can
 // still be culled when the camera looks away from it.
 constexpr float kBatchCell = 24.0f;
+// The cached static shadow square reaches this share of the wanted square's half-size past it on
+// every side, so the camera can walk or turn a while before the static casters are drawn again.
+constexpr float kShadowMargin = 0.25f;
 
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -74,12 +77,12 @@ SceneRenderer::~SceneRenderer() {
     if (*vao != 0) glDeleteVertexArrays(1, vao);
   for (GLuint* b : {&lineVbo_, &quadVbo_, &skyVbo_, &skyEbo_})
     if (*b != 0) glDeleteBuffers(1, b);
-  for (GLuint* t : {&shadowTex_, &sceneColor_})
+  for (GLuint* t : {&shadowTex_, &staticShadowTex_, &sceneColor_})
     if (*t != 0) glDeleteTextures(1, t);
   if (sceneDepth_ != 0) glDeleteRenderbuffers(1, &sceneDepth_);
   for (GLuint* rb : {&msaaColor_, &msaaDepth_})
     if (*rb != 0) glDeleteRenderbuffers(1, rb);
-  for (GLuint* f : {&shadowFbo_, &sceneFbo_, &msaaFbo_})
+  for (GLuint* f : {&shadowFbo_, &staticShadowFbo_, &sceneFbo_, &msaaFbo_})
     if (*f != 0) glDeleteFramebuffers(1, f);
   for (const MeshProgram& m : meshPrograms_)
     if (m.id != 0) glDeleteProgram(m.id);
@@ -176,28 +179,38 @@ bool SceneRenderer::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   if (def_.shadowMapSize > 0) {
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, def_.shadowMapSize, def_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      // A driver without depth textures still draws, only without shadows.
-      glDeleteFramebuffers(1, &shadowFbo_);
-      shadowFbo_ = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowTexels_ = def_.staticShadowCache
+                        ? static_cast<int>(std::lround(static_cast<float>(def_.shadowMapSize) * (1.0f + kShadowMargin)))
+                        : def_.shadowMapSize;
+    const auto depthTarget = [&](GLuint& tex, GLuint& fbo) {
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTexels_, shadowTexels_, 0, GL_DEPTH_COMPONENT,
+                   GL_FLOAT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glGenFramebuffers(1, &fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+      const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!ok) {
+        glDeleteFramebuffers(1, &fbo);
+        fbo = 0;
+      }
+      return ok;
+    };
+    // A driver without depth textures still draws, only without shadows.
+    if (depthTarget(shadowTex_, shadowFbo_) && def_.staticShadowCache &&
+        !depthTarget(staticShadowTex_, staticShadowFbo_))
+      def_.staticShadowCache = false;
   }
   return true;
 }
@@ -383,19 +396,42 @@ void SceneRenderer::ensureTargets(glm::ivec2 pixels) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+glm::mat4 SceneRenderer::shadowBox(const glm::mat4& lightView, const glm::vec3& centre, float half) const {
+  constexpr float kDepthReach = 80.0f;  // casters this far towards the light still shadow the area
+  const glm::mat4 proj = glm::orthoRH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                         -centre.z - half - kDepthReach, -centre.z + half + kDepthReach);
+  return proj * lightView;
+}
+
+void SceneRenderer::beginShadowTarget(unsigned int fbo, bool clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, shadowTexels_, shadowTexels_);
+  glDepthMask(GL_TRUE);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both faces cast: thin walls and open meshes shadow whichever way they face the light.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+}
+
 void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   shadowsOn_ = scene.shadows && shadowFbo_ != 0;
   if (!shadowsOn_) {
     shadowAge_ = -1;
+    staticShadowValid_ = false;
     return;
   }
+  const bool lightTurned = scene.lightDirection != shadowLight_;
   // Reused while it is young enough and nothing it shows has changed but moving casters.
-  if (shadowAge_ >= 0 && shadowAge_ + 1 < def_.shadowEvery && scene.lightDirection == shadowLight_) {
+  if (shadowAge_ >= 0 && shadowAge_ + 1 < def_.shadowEvery && !lightTurned) {
     ++shadowAge_;
     return;
   }
   shadowAge_ = 0;
   shadowLight_ = scene.lightDirection;
+  if (lightTurned) staticShadowValid_ = false;
   // A square around the part of the view within shadowDistance, snapped to whole texels so the
   // shadows' edges do not crawl as the camera moves.
   const glm::mat4 invView = glm::inverse(scene.view);
@@ -406,29 +442,58 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAtRH(glm::vec3(0.0f), dir, up);
   glm::vec3 c(lightView * glm::vec4(centre, 1.0f));
-  const float texel = 2.0f * radius / static_cast<float>(def_.shadowMapSize);
+  const float half = def_.staticShadowCache ? radius * (1.0f + kShadowMargin) : radius;
+  const float texel = 2.0f * half / static_cast<float>(shadowTexels_);
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
-  constexpr float kDepthReach = 80.0f;  // casters this far towards the light still shadow the area
-  const glm::mat4 proj = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                         -c.z - radius - kDepthReach, -c.z + radius + kDepthReach);
-  lightViewProj_ = proj * lightView;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, def_.shadowMapSize, def_.shadowMapSize);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // Both faces cast: thin walls and open meshes shadow whichever way they face the light.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  drawShadowCasters(scene, engine::Frustum::fromMatrix(lightViewProj_));
+  if (!def_.staticShadowCache) {
+    lightViewProj_ = shadowBox(lightView, c, half);
+    beginShadowTarget(shadowFbo_, true);
+    drawShadowCasters(scene, engine::Frustum::fromMatrix(lightViewProj_), true, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    sampledShadow_ = shadowTex_;
+    return;
+  }
+  // The wanted square (half-size radius around c) must lie inside the cached one, in depth too.
+  const glm::vec3 off = glm::abs(c - staticCentre_);
+  const float margin = half - radius;
+  if (!staticShadowValid_ || off.x > margin || off.y > margin || off.z > margin) {
+    staticCentre_ = c;
+    staticShadowValid_ = true;
+    ++staticShadowDraws_;
+    lightViewProj_ = shadowBox(lightView, staticCentre_, half);
+    beginShadowTarget(staticShadowFbo_, true);
+    drawShadowCasters(scene, engine::Frustum::fromMatrix(lightViewProj_), true, false);
+  }
+  lightViewProj_ = shadowBox(lightView, staticCentre_, half);
+  const engine::Frustum lightFrustum = engine::Frustum::fromMatrix(lightViewProj_);
+  if (!anyMovingCaster(scene, lightFrustum)) {
+    sampledShadow_ = staticShadowTex_;
+  } else {
+    // The static depth copied whole (same size and format: a plain copy), the moving casters on top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, shadowTexels_, shadowTexels_, 0, 0, shadowTexels_, shadowTexels_, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    beginShadowTarget(shadowFbo_, false);
+    drawShadowCasters(scene, lightFrustum, false, true);
+    sampledShadow_ = shadowTex_;
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum) {
+bool SceneRenderer::anyMovingCaster(const engine::RenderScene& scene, const engine::Frustum& frustum) const {
+  float det = 0.0f;
+  for (const engine::DrawItem& item : scene.opaque)
+    if (item.mesh && !item.mesh->indices().empty() && item.castShadows && !item.unlit && drawable(item.model, det) &&
+        frustum.intersects(item.bounds))
+      return true;
+  return false;
+}
+
+void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum, bool statics,
+                                      bool moving) {
   const glm::mat4 identity(1.0f);
   GLuint current = 0;
   const auto use = [&](bool skinned) {
@@ -440,6 +505,7 @@ void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const en
     return p;
   };
   for (const Batch& b : batches_) {
+    if (!statics) break;
     if (!b.castShadows || !frustum.intersects(b.bounds)) continue;
     const GLuint p = use(false);
     glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
@@ -448,6 +514,7 @@ void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const en
     countDraw();
   }
   for (const engine::DrawItem& item : scene.opaque) {
+    if (!moving) break;
     if (!item.mesh || item.mesh->indices().empty() || !item.castShadows || item.unlit) continue;
     float det = 0.0f;
     if (!drawable(item.model, det) || !frustum.intersects(item.bounds)) continue;
@@ -494,7 +561,7 @@ void SceneRenderer::uploadFrame(const engine::RenderScene& scene) {
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo_);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? sampledShadow_ : 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -649,6 +716,7 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
     rebuildBatches(scene.statics);
     staticRevision_ = scene.staticRevision;
     shadowAge_ = -1;
+    staticShadowValid_ = false;
   }
   shadowsOn_ = false;
   if (scene.hasCamera) renderShadowMap(scene);

@@ -26,6 +26,11 @@ class TextureCache;
 struct RendererDef {
   int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
   int shadowEvery = 1;       // the shadow map is redrawn every Nth frame, reused in between
+  // The static casters' depth is drawn once into a map of its own over a square a quarter larger than
+  // the one wanted, and redrawn only when the wanted square leaves it, the light turns or the static
+  // set changes; each shadow frame copies it and adds the moving casters. The map grows by that
+  // quarter so its texels stay shadowMapSize's.
+  bool staticShadowCache = true;
   bool antiAliasing = true;  // FXAA over the finished scene
   // Taps along the edge filtered; else whole-texel fetches only (a software rasteriser's filtered
   // taps cost several times more).
@@ -52,6 +57,8 @@ class SceneRenderer {
   size_t staticBatchCount() const { return batches_.size(); }
   // GL draw calls issued by the last draw().
   int drawCalls() const { return drawCalls_; }
+  // Times the static casters' shadow depth was drawn.
+  uint64_t staticShadowDraws() const { return staticShadowDraws_; }
 
  private:
   struct GpuMesh {
@@ -88,13 +95,18 @@ class SceneRenderer {
   void freeBatches();
   void ensureTargets(glm::ivec2 pixels);
   void renderShadowMap(const engine::RenderScene& scene);
+  // The light's view-projection for a square of half-size `half` around light-space `centre`.
+  glm::mat4 shadowBox(const glm::mat4& lightView, const glm::vec3& centre, float half) const;
+  void beginShadowTarget(unsigned int fbo, bool clear);
+  // Casters of the static batches and/or the moving renderers within the light's frustum.
+  void drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum, bool statics, bool moving);
+  bool anyMovingCaster(const engine::RenderScene& scene, const engine::Frustum& frustum) const;
   // The frame's uniform block and the shadow map's binding, for every mesh program.
   void uploadFrame(const engine::RenderScene& scene);
   // The program for `features`, built on first use; null when the driver refused it (the reason goes to
   // `error` when given, else to the log, once).
   const MeshProgram* meshProgram(unsigned features, std::string* error = nullptr);
   unsigned featuresOf(bool textured, bool unlit, bool skinned) const;
-  void drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum);
   void drawOpaque(const engine::RenderScene& scene, const engine::Frustum& frustum, TextureCache& textures);
   void drawItem(const engine::DrawItem& item, TextureCache& textures);
   void drawBatch(const Batch& batch, TextureCache& textures);
@@ -121,6 +133,9 @@ class SceneRenderer {
   unsigned int quadVao_ = 0, quadVbo_ = 0;
   unsigned int emptyVao_ = 0;
   unsigned int shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned int staticShadowFbo_ = 0, staticShadowTex_ = 0;
+  unsigned int sampledShadow_ = 0;  // the map the scene samples this frame
+  int shadowTexels_ = 0;            // per side of both maps
   unsigned int sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned int msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   glm::ivec2 targetSize_{0, 0};
@@ -128,6 +143,9 @@ class SceneRenderer {
   bool shadowsOn_ = false;
   int shadowAge_ = -1;  // frames since the shadow map was drawn; -1: it shows nothing usable
   glm::vec3 shadowLight_{0.0f};
+  bool staticShadowValid_ = false;  // staticShadowTex_ shows the static set from staticCentre_
+  glm::vec3 staticCentre_{0.0f};    // light-space centre of the cached square
+  uint64_t staticShadowDraws_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::string, unsigned int> meshTextures_;
   std::vector<Batch> batches_;

@@ -1,6 +1,8 @@
 // The look in an offscreen window: a box's shadow on the floor, sky and fog from the environment,
 // a procedural texture on a wall, and static renderers merged and culled (counted in draw calls).
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "platform/engine/core/world.h"
@@ -189,6 +191,113 @@ TEST_F(SceneLook, QualitiesShadowAsTheyShouldAndAReusedShadowMapFollowsAMovedCas
     } else {
       EXPECT_NEAR(brightness(atZ(-1.5)), lit, 6) << "no shadows at all";
     }
+  }
+}
+
+// Runs a change once, at the given frame.
+class ChangeAt : public engine::Component {
+  QV_COMPONENT(ChangeAt)
+ public:
+  int frame = 0;
+  int at = 2;
+  std::function<void()> change;
+  void update() override {
+    if (++frame == at && change) change();
+  }
+};
+const engine::MethodTable& ChangeAt::staticMethods() {
+  static const engine::MethodTable table(&engine::Component::staticMethods());
+  return table;
+}
+
+// The static casters' shadow depth is kept between frames: it must still be drawn again when the
+// camera walks off the square it covers, when the light turns and when the static set changes, and
+// moving casters must show on top of it. Each case changes the scene on frame 2; the picture is
+// frame 7. Spots are in metres from the point under the camera (x right, z up in the picture).
+TEST_F(SceneLook, TheKeptStaticShadowIsRedrawnWhenItsSquareLightOrSetChangesAndMovingCastersShowOnIt) {
+  struct Spot {
+    float x, z;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(engine::World&)> build;  // the casters, and what changes on frame 2
+    std::vector<Spot> dark;
+    std::vector<Spot> lit;
+  };
+  const auto box = [](engine::World& world, glm::vec3 at, bool isStatic) -> engine::GameObject& {
+    auto& go = world.createObject("Box");
+    go.transform().setPosition(at);
+    go.transform().setLocalScale({0.8f, 0.8f, 0.8f});
+    go.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box, glm::vec4(0.2f, 0.2f, 0.9f, 1)).isStatic =
+        isStatic;
+    return go;
+  };
+  const auto onFrame2 = [](engine::World& world, std::function<void()> change) {
+    world.createObject("Change").addComponent<ChangeAt>().change = std::move(change);
+  };
+  // With the light 45 degrees down towards +x, a box 3 m up shadows the floor 3 m further in x.
+  const Case cases[] = {
+      {"camera walks 60 m",
+       [&](engine::World& world) {
+         box(world, {-2.0f, 3.0f, 0.0f}, true);
+         box(world, {58.0f, 3.0f, 0.0f}, true);
+         engine::GameObject* cam = world.find("Main Camera");
+         onFrame2(world, [cam] { cam->transform().setPosition({60.0f, 8.0f, 0.0f}); });
+       },
+       {{1.0f, 0.0f}},
+       {{1.0f, 1.5f}}},
+      {"light turns",
+       [&](engine::World& world) {
+         box(world, {0.0f, 3.0f, 0.0f}, true);
+         engine::GameObject* sun = world.find("Sun");
+         // Steeper: the shadow moves from 3 m to 1.7 m past the box.
+         onFrame2(world, [sun] { sun->transform().setEulerAngles({60, 90, 0}); });
+       },
+       {{1.7f, 0.0f}},
+       {{3.0f, 0.0f}}},
+      {"static set changes",
+       [&](engine::World& world) {
+         engine::GameObject& a = box(world, {-2.0f, 3.0f, 0.0f}, true);
+         engine::GameObject& b = box(world, {-2.0f, 3.0f, -1.5f}, true);
+         b.setActive(false);
+         onFrame2(world, [&a, &b] {
+           a.setActive(false);
+           b.setActive(true);
+         });
+       },
+       {{1.0f, -1.5f}},
+       {{1.0f, 0.0f}, {1.0f, 1.5f}}},
+      {"moving caster over a static one",
+       [&](engine::World& world) {
+         box(world, {-2.0f, 3.0f, 1.5f}, true);
+         engine::GameObject& moving = box(world, {-2.0f, 3.0f, 0.0f}, false);
+         onFrame2(world, [&moving] { moving.transform().setPosition({-2.0f, 3.0f, -1.5f}); });
+       },
+       {{1.0f, 1.5f}, {1.0f, -1.5f}},
+       {{1.0f, 0.0f}, {1.0f, 3.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Application::reset();
+    engine::World world({40});
+    topDown(world);
+    world.find("Floor")->transform().setLocalScale({20, 1, 3});  // 200 m along x
+    world.find("Sun")->transform().setEulerAngles({45, 90, 0});
+    c.build(world);
+    desktop::DesktopDef d = def(10);
+    desktop::applyQuality(d, "medium");
+    d.screenshotAt = 6.0 / 40.0;
+    const desktop::RunResult r = run(world, d);
+    QV_REQUIRE_WINDOW(r);
+    const qvtest::Png png = qvtest::readPng(r.screenshots.at(0));
+    const double pxPerMetre = (kH / 2.0) / (8.0 * std::tan(glm::radians(30.0)));
+    const auto at = [&](Spot s) {
+      return brightness(png.at(kW / 2 + static_cast<int>(std::lround(s.x * pxPerMetre)),
+                               kH / 2 - static_cast<int>(std::lround(s.z * pxPerMetre))));
+    };
+    const int lit = at({4.0f, -3.5f});  // open floor, away from every box and shadow
+    for (const Spot& s : c.dark) EXPECT_LT(at(s), lit * 6 / 10) << "shadow expected at " << s.x << ", " << s.z;
+    for (const Spot& s : c.lit) EXPECT_NEAR(at(s), lit, 9) << "lit floor expected at " << s.x << ", " << s.z;
   }
 }
 
