@@ -47,7 +47,7 @@ void GunShopLook::refresh() {
   }
   const engine::GameObject* video = m->rewaedVIdeoButton.get();
   if (auto* rect = buy->getComponent<engine::UiRect>())
-    rect->layout.position.x = video != nullptr && video->activeSelf() ? buyPairedX : buyAloneX;
+    rect->layout.edit()->position.x = video != nullptr && video->activeSelf() ? buyPairedX : buyAloneX;
   const int missing = chosen >= 0 ? shortBy(chosen, cashBalance()) : 0;
   if (engine::Text* price = m->GunPrice.get()) price->color = missing > 0 ? shortColor : affordableColor;
   if (engine::Text* note = shortText.get()) {
@@ -55,7 +55,7 @@ void GunShopLook::refresh() {
     note->text = "NEED " + std::to_string(missing) + " MORE";
     if (auto* rect = note->gameObject().getComponent<engine::UiRect>())
       if (const auto* buyRect = buy->getComponent<engine::UiRect>())
-        rect->layout.position.x = buyRect->layout.position.x;
+        rect->layout.edit()->position.x = buyRect->layout->position.x;
   }
 }
 

@@ -118,12 +118,12 @@ bool AdOverlay::fullscreenVisible() const {
 
 std::string AdOverlay::title() const {
   const engine::Text* t = title_.get();
-  return t != nullptr ? t->text : std::string();
+  return t != nullptr ? t->text.get() : std::string();
 }
 
 std::string AdOverlay::countdown() const {
   const engine::Text* t = countdown_.get();
-  return t != nullptr ? t->text : std::string();
+  return t != nullptr ? t->text.get() : std::string();
 }
 
 }  // namespace ads

@@ -183,9 +183,10 @@ void KitCombatEffects::updateIndicator(float now) {
   const float a = std::atan2(glm::dot(d, right), glm::dot(d, fwd));
   indicatorAngle = glm::degrees(a);
   if (auto* rect = ind->getComponent<engine::UiRect>()) {
-    rect->layout.position = {std::sin(a) * indicatorRadius, -std::cos(a) * indicatorRadius};
+    auto layout = rect->layout.edit();
+    layout->position = {std::sin(a) * indicatorRadius, -std::cos(a) * indicatorRadius};
     // A bar lying along the circle: wide above and below the crosshair, tall beside it.
-    rect->layout.size = std::abs(std::sin(a)) > 0.7071f ? glm::vec2(14.0f, 90.0f) : glm::vec2(90.0f, 14.0f);
+    layout->size = std::abs(std::sin(a)) > 0.7071f ? glm::vec2(14.0f, 90.0f) : glm::vec2(90.0f, 14.0f);
   }
 }
 

@@ -118,13 +118,13 @@ bool IndicatorOverlay::addIndicator(engine::Transform& target, int styleIndex) {
   engine::GameObject& widget = world().createObject("Indicator " + target.gameObject().name, &gameObject());
   auto& rect = widget.addComponent<engine::UiRect>();
   rect.layout = engine::UiLayout::at(engine::Anchor::TopLeft, {0, 0}, {40, 40});
-  rect.layout.pivot = {0.5f, 0.5f};
+  rect.layout.edit()->pivot = {0.5f, 0.5f};
   auto& arrow = widget.addComponent<engine::Image>();
   arrow.raycastTarget = false;
   engine::GameObject& labelObject = world().createObject("Distance", &widget);
   auto& labelRect = labelObject.addComponent<engine::UiRect>();
   labelRect.layout = engine::UiLayout::at(engine::Anchor::Bottom, {0, 2}, {90, 22});
-  labelRect.layout.pivot = {0.5f, 0.0f};
+  labelRect.layout.edit()->pivot = {0.5f, 0.0f};
   auto& label = labelObject.addComponent<engine::Text>();
   label.fontSize = 16.0f;
   label.wrap = false;
@@ -140,7 +140,7 @@ bool IndicatorOverlay::addIndicator(engine::Transform& target, int styleIndex) {
 
 void IndicatorOverlay::applyStyle(Entry& e) {
   const IndicatorStyle& s = indicatorStyles[static_cast<size_t>(e.style)];
-  if (engine::UiRect* rect = e.rect.get()) rect->layout.size = {s.arrowSize, s.arrowSize};
+  if (engine::UiRect* rect = e.rect.get()) rect->layout.edit()->size = {s.arrowSize, s.arrowSize};
   if (engine::Image* arrow = e.arrow.get()) arrow->color = s.color;
   if (engine::Text* label = e.label.get()) {
     label->color = s.color;
@@ -246,7 +246,7 @@ void IndicatorOverlay::show(Entry& e) {
   engine::GameObject* w = e.widget.get();
   if (w == nullptr) return;
   if (!w->activeSelf()) w->setActive(true);
-  if (engine::UiRect* rect = e.rect.get()) rect->layout.position = e.placed.position;
+  if (engine::UiRect* rect = e.rect.get()) rect->layout.edit()->position = e.placed.position;
   const int direction = directionOf(e.placed.angleDegrees);
   if (direction != e.direction) {
     // Painted when drawn: a headless run turns the arrows without ever painting one.
@@ -266,9 +266,10 @@ void IndicatorOverlay::show(Entry& e) {
     const bool above = e.labelSide < 0;
     const engine::UiLayout want = above ? engine::UiLayout::at(engine::Anchor::Top, {0, -2}, {90, 22})
                                         : engine::UiLayout::at(engine::Anchor::Bottom, {0, 2}, {90, 22});
-    if (labelRect->layout.anchorMin != want.anchorMin || labelRect->layout.position != want.position) {
-      labelRect->layout = want;
-      labelRect->layout.pivot = {0.5f, above ? 1.0f : 0.0f};
+    if (labelRect->layout->anchorMin != want.anchorMin || labelRect->layout->position != want.position) {
+      auto layout = labelRect->layout.edit();
+      *layout = want;
+      layout->pivot = {0.5f, above ? 1.0f : 0.0f};
     }
   }
 }

@@ -57,7 +57,7 @@ void MapMarker::start() {
   engine::GameObject& image = world().createObject("Marker " + gameObject().name, &parent->gameObject());
   auto& rect = image.addComponent<engine::UiRect>();
   rect.layout = engine::UiLayout::at(engine::Anchor::TopLeft, {0, 0}, {size, size});
-  rect.layout.pivot = {0.5f, 0.5f};
+  rect.layout.edit()->pivot = {0.5f, 0.5f};
   auto& picture = image.addComponent<engine::Image>();
   picture.color = color;
   picture.raycastTarget = false;
@@ -73,17 +73,17 @@ void MapMarker::lateUpdate() {
   if (view == nullptr || rect == nullptr || parent == nullptr) return;
   const engine::UiSystem* ui = world().system<engine::UiSystem>();
   const std::optional<engine::Rect> area = ui != nullptr ? ui->rectOf(parent->gameObject()) : std::nullopt;
-  const glm::vec2 size = area ? area->size : parent->layout.size;
+  const glm::vec2 size = area ? area->size : parent->layout->size;
   glm::vec2 at = view->toMap(transform().position(), size);
   const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x <= size.x && at.y <= size.y;
   if (!inside && clampToEdge) {
     // The whole square stays on the map, not only its centre.
-    const glm::vec2 half = glm::min(rect->layout.size * 0.5f, size * 0.5f);
+    const glm::vec2 half = glm::min(rect->layout->size * 0.5f, size * 0.5f);
     at = glm::clamp(at, half, size - half);
   }
   shown_ = inside || clampToEdge;
   mapPosition_ = at;
-  rect->layout.position = at;
+  rect->layout.edit()->position = at;
   if (rect->gameObject().activeSelf() != shown_) rect->gameObject().setActive(shown_);
 }
 

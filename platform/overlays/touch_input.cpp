@@ -320,8 +320,8 @@ void TouchInput::refreshLooks() {
     const float radius = def_.stick.radius > 0.0f ? def_.stick.radius : 1.0f;
     if (const float len = glm::length(knobOffset); len > radius) knobOffset *= radius / len;
   }
-  base->layout.position = baseOffset;
-  knob->layout.position = knobOffset;
+  base->layout.edit()->position = baseOffset;
+  knob->layout.edit()->position = knobOffset;
 }
 
 // ---------------------------------------------------------------- reading

@@ -52,6 +52,7 @@ void GameObject::collectSubtree(std::vector<GameObject*>& out) {
 }
 
 void GameObject::parentChanged() {
+  ++world().hierarchyRevision_;
   const Transform* parent = transform_.parent();
   if (parent != nullptr && &parent->gameObject().scene() != scene_) {
     Scene& target = parent->gameObject().scene();

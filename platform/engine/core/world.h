@@ -148,6 +148,9 @@ class World {
   // loaded or unloaded. Their answers are kept until it moves.
   uint64_t structureRevision() const { return structureRevision_; }
   void structureChanged() { ++structureRevision_; }
+  // Moves on whenever an object is given another parent (which also changes the order of the new parent's
+  // children); with structureRevision() it covers every change of what the hierarchy walks see.
+  uint64_t hierarchyRevision() const { return hierarchyRevision_; }
   template <class F>
   void forEachObject(F&& f) const {
     for (Scene* s : loadedScenes())
@@ -248,6 +251,7 @@ class World {
   bool inFrame_ = false;  // inside step(): scenes may not be torn down synchronously
   uint64_t serial_;       // unique in the process, so a kept answer never passes to a later world
   uint64_t structureRevision_ = 1;
+  uint64_t hierarchyRevision_ = 1;
   size_t startsChecked_ = 0;  // the start queue as the last pass left it
   uint64_t startsRevision_ = 0;
 

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/core/component.h"
+#include "platform/engine/ui/tracked.h"
 
 namespace engine {
 
@@ -23,11 +24,12 @@ class Canvas final : public Component {
   // Canvases draw in ascending sort order; equal orders keep scene order (the active scene,
   // then the persistent one; within a scene, the order the canvases were made), so popups kept
   // across loads draw over the scene's own canvas.
-  int sortOrder = 0;
-  CanvasMode mode = CanvasMode::Screen;
+  // Tracked (see tracked.h): they change the draw list.
+  Tracked<int> sortOrder = 0;
+  Tracked<CanvasMode> mode = CanvasMode::Screen;
   // World canvases only: extent in canvas units, centred on the object, and metres per unit.
-  glm::vec2 worldSize{200.0f, 40.0f};
-  float metresPerUnit = 0.01f;
+  Tracked<glm::vec2> worldSize{glm::vec2(200.0f, 40.0f)};
+  Tracked<float> metresPerUnit = 0.01f;
   // Screen canvases: while this canvas is shown and no shown panel frees the pointer, a front end
   // with a mouse captures it (hidden, its motion turning the view): a match's HUD.
   bool capturesPointer = false;

@@ -22,6 +22,7 @@ struct DrawCanvas {
   // World canvases: maps canvas units (x right, y down, origin at the canvas's top-left) to
   // world metres. Identity for screen canvases.
   glm::mat4 canvasToWorld{1.0f};
+  bool operator==(const DrawCanvas&) const = default;
 };
 
 struct DrawCommand {
@@ -45,6 +46,8 @@ struct DrawCommand {
   HAlign hAlign = HAlign::Center;
   VAlign vAlign = VAlign::Middle;
   bool wrap = true;
+  // Pixels compare by identity: a new set is a new picture.
+  bool operator==(const DrawCommand&) const = default;
 };
 
 struct DrawList {
@@ -56,6 +59,7 @@ struct DrawList {
     canvases.clear();
     commands.clear();
   }
+  bool operator==(const DrawList&) const = default;
 };
 
 // Where an image command lands and which part of its texture it shows: fitted to the texture's

@@ -19,7 +19,10 @@ void Image::setFillAmount(float amount) {
     logError("Image '" + gameObject().path() + "': fill amount is NaN; using 0");
     amount = 0.0f;
   }
-  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+  const float clamped = std::clamp(amount, 0.0f, 1.0f);
+  if (clamped == fillAmount_) return;
+  fillAmount_ = clamped;
+  markUiChanged();
 }
 
 Status Image::setPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -32,6 +35,7 @@ Status Image::setPixels(int width, int height, std::vector<uint8_t> rgba) {
                            "x" + std::to_string(height) + " RGBA (expected " + std::to_string(expected) + ")");
   maker_ = nullptr;
   pixels_ = makePixels(width, height, std::move(rgba));
+  markUiChanged();
   return Status::success();
 }
 
@@ -44,6 +48,7 @@ Status Image::setPixelsWhenDrawn(int width, int height, PixelMaker make) {
   maker_ = std::move(make);
   makerWidth_ = width;
   makerHeight_ = height;
+  markUiChanged();
   return Status::success();
 }
 

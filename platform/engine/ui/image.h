@@ -12,6 +12,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/status.h"
+#include "platform/engine/ui/tracked.h"
 
 namespace engine {
 
@@ -28,11 +29,12 @@ enum class FillOrigin { Left, Right };
 class Image final : public Component {
   QV_COMPONENT(Image)
  public:
-  glm::vec4 color{1.0f};  // RGBA 0..1; multiplies the texture
+  // What the draw list shows is tracked (see tracked.h); the pixel and fill setters count their changes too.
+  Tracked<glm::vec4> color{glm::vec4(1.0f)};  // RGBA 0..1; multiplies the texture
   // A named texture from content, looked up by the renderer; ignored while pixels are set.
-  std::string texture;
-  bool preserveAspect = false;  // fit the texture inside the rectangle, keeping its aspect
-  FillOrigin fillOrigin = FillOrigin::Left;
+  Tracked<std::string> texture;
+  Tracked<bool> preserveAspect = false;  // fit the texture inside the rectangle, keeping its aspect
+  Tracked<FillOrigin> fillOrigin = FillOrigin::Left;
   // Whether the image stops pointers (a popup's backdrop shields the buttons under it).
   bool raycastTarget = true;
 
@@ -46,8 +48,10 @@ class Image final : public Component {
   Status setPixels(int width, int height, std::vector<uint8_t> rgba);
   // Shows a pixel set made by makePixels; many images may share one (one upload for all of them).
   void setPixels(std::shared_ptr<const ImagePixels> pixels) {
+    if (maker_ == nullptr && pixels_ == pixels) return;
     maker_ = nullptr;
     pixels_ = std::move(pixels);
+    markUiChanged();
   }
   // Shows pixels made the first time they are needed to draw (the first pixels() call): a picture
   // painted in code then costs nothing in a headless run, which never draws. The size is given now,
@@ -59,6 +63,7 @@ class Image final : public Component {
   // width * height * 4.
   static std::shared_ptr<const ImagePixels> makePixels(int width, int height, std::vector<uint8_t> rgba);
   void clearPixels() {
+    if (hasPixels()) markUiChanged();
     maker_ = nullptr;
     pixels_.reset();
   }

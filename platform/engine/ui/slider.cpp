@@ -42,6 +42,7 @@ bool Slider::store(float v) {
   const float c = constrain(v);
   if (c == value_) return false;
   value_ = c;
+  markUiChanged();
   return true;
 }
 
@@ -80,6 +81,7 @@ void Slider::setRange(float minValue, float maxValue) {
              " is reversed; swapping");
     std::swap(minValue, maxValue);
   }
+  if (min_ != minValue || max_ != maxValue) markUiChanged();  // the fill is drawn relative to the range
   min_ = minValue;
   max_ = maxValue;
   setValue(value_);

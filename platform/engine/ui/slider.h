@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/event.h"
+#include "platform/engine/ui/tracked.h"
 
 namespace engine {
 
@@ -40,11 +41,12 @@ class Slider final : public Component {
   float step() const { return step_; }
 
   // Drawing: a track, the filled part up to the value, and a handle.
-  glm::vec4 backgroundColor{0.25f, 0.25f, 0.25f, 1.0f};
-  glm::vec4 fillColor{0.2f, 0.7f, 0.3f, 1.0f};
-  glm::vec4 handleColor{1.0f};
-  bool showHandle = true;
-  float handleWidth = 20.0f;  // canvas units
+  // Tracked (see tracked.h); the value and range setters count their changes too.
+  Tracked<glm::vec4> backgroundColor{glm::vec4(0.25f, 0.25f, 0.25f, 1.0f)};
+  Tracked<glm::vec4> fillColor{glm::vec4(0.2f, 0.7f, 0.3f, 1.0f)};
+  Tracked<glm::vec4> handleColor{glm::vec4(1.0f)};
+  Tracked<bool> showHandle = true;
+  Tracked<float> handleWidth = 20.0f;  // canvas units
 
   // Whether the slider can take input: interactable, enabled, active in the hierarchy.
   bool canEdit() const;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/core/component.h"
+#include "platform/engine/ui/tracked.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ struct UiLayout {
   static UiLayout fill(float inset = 0.0f);
 
   Rect resolve(const Rect& parent) const;
+  bool operator==(const UiLayout& o) const = default;
 };
 
 class UiRect final : public Component {
@@ -52,7 +54,8 @@ class UiRect final : public Component {
  public:
   UiRect() = default;
   explicit UiRect(const UiLayout& l) : layout(l) {}
-  UiLayout layout;
+  // Tracked (see tracked.h): assign a whole layout, or change a part with `layout.edit()->position = p`.
+  Tracked<UiLayout> layout;
 };
 
 }  // namespace engine

@@ -84,7 +84,7 @@ void walk(const GameObject& go, const Rect& parent, bool isRoot, F& f) {
   if (!go.activeInHierarchy() || go.destroyPending()) return;
   Rect rect = parent;
   if (!isRoot)
-    if (const UiRect* r = componentOf<UiRect>(go)) rect = r->layout.resolve(parent);
+    if (const UiRect* r = componentOf<UiRect>(go)) rect = r->layout->resolve(parent);
   f(go, rect);
   for (const Transform* child : go.transform().children()) walk(child->gameObject(), rect, false, f);
 }
@@ -201,26 +201,6 @@ const GameObject* switchedOff(const GameObject& go) {
   for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
     if (!t->gameObject().activeSelf()) return &t->gameObject();
   return &go;
-}
-
-bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
-  return a.kind == b.kind && a.canvas == b.canvas && a.rect == b.rect && a.color == b.color &&
-         a.objectId == b.objectId && a.texture == b.texture && a.pixels == b.pixels && a.fillAmount == b.fillAmount &&
-         a.fillOrigin == b.fillOrigin && a.preserveAspect == b.preserveAspect && a.text == b.text &&
-         a.fontSize == b.fontSize && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap;
-}
-
-bool sameCommands(const DrawList& a, const DrawList& b) {
-  if (a.windowSize != b.windowSize || a.scale != b.scale || a.canvases.size() != b.canvases.size() ||
-      a.commands.size() != b.commands.size())
-    return false;
-  for (size_t i = 0; i < a.canvases.size(); ++i)
-    if (a.canvases[i].worldSpace != b.canvases[i].worldSpace ||
-        a.canvases[i].canvasToWorld != b.canvases[i].canvasToWorld)
-      return false;
-  for (size_t i = 0; i < a.commands.size(); ++i)
-    if (!sameCommand(a.commands[i], b.commands[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -465,7 +445,7 @@ std::optional<Rect> UiSystem::rectOf(const GameObject& widget) const {
   const GameObject* const* chain = deep.empty() ? shallow.data() : deep.data();
   Rect rect = rootRect(*canvas, canvasSize());
   for (size_t i = depth; i-- > 0;)
-    if (const UiRect* r = componentOf<UiRect>(*chain[i])) rect = r->layout.resolve(rect);
+    if (const UiRect* r = componentOf<UiRect>(*chain[i])) rect = r->layout->resolve(rect);
   return rect;
 }
 
@@ -485,9 +465,9 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
     w.rect = rect;
     Cover cover{&go, screen, false, false};
     if (const Image* img = enabledComponent<Image>(go)) {
-      const bool textured = img->hasPixels() || !img->texture.empty();
-      cover.paints = img->color.w >= kOpaqueEnough && img->fillAmount() > 0.0f;
-      cover.informs = textured && img->color.w > 0.0f;
+      const bool textured = img->hasPixels() || !img->texture->empty();
+      cover.paints = img->color->w >= kOpaqueEnough && img->fillAmount() > 0.0f;
+      cover.informs = textured && img->color->w > 0.0f;
     }
     if (const Button* b = enabledComponent<Button>(go)) {
       w.kind = "button";
@@ -497,7 +477,7 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
         w.text = label->text;
     } else if (const Slider* s = enabledComponent<Slider>(go)) {
       w.kind = "slider";
-      cover.paints = cover.paints || s->backgroundColor.w >= kOpaqueEnough;
+      cover.paints = cover.paints || s->backgroundColor->w >= kOpaqueEnough;
       cover.informs = true;
       w.interactable = s->canEdit();
       w.text = formatNumber(s->value());
@@ -507,7 +487,7 @@ std::vector<WidgetInfo> UiSystem::widgets() const {
     } else if (const Text* t = enabledComponent<Text>(go)) {
       w.kind = "text";
       w.text = t->text;
-      cover.informs = !t->text.empty();
+      cover.informs = !t->text->empty();
     } else if (const Image* i = enabledComponent<Image>(go)) {
       w.kind = "image";
       // Never makes deferred pixels: a report or a bot reading the widgets must not paint pictures.
@@ -551,16 +531,18 @@ void UiSystem::build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen
   out.clear();
   out.windowSize = window_;
   out.scale = scale_;
+  if (seen != nullptr) drawnFrom_.worldCanvases.clear();
   for (const CanvasRoot& root : canvasRoots(*world_)) {
     const bool world = root.canvas->mode == CanvasMode::World;
     const int index = static_cast<int>(out.canvases.size());
     DrawCanvas dc;
     dc.worldSpace = world;
     if (world) {
+      if (seen != nullptr) drawnFrom_.worldCanvases.emplace_back(&root.go->transform(), root.go->transform().version());
       // Canvas units run right and down from the top-left; the canvas is centred on its object.
       const float m = root.canvas->metresPerUnit;
       dc.canvasToWorld = root.go->transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(m, -m, m)) *
-                         glm::translate(glm::mat4(1.0f), glm::vec3(-root.canvas->worldSize * 0.5f, 0.0f));
+                         glm::translate(glm::mat4(1.0f), glm::vec3(-root.canvas->worldSize.get() * 0.5f, 0.0f));
     }
     out.canvases.push_back(dc);
     const float k = world ? 1.0f : scale_;
@@ -575,14 +557,14 @@ void UiSystem::build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen
         glm::vec4 color = img->color;
         if (const Button* b = enabledComponent<Button>(go)) {
           if (!b->interactable) {
-            color *= b->disabledTint;
+            color *= b->disabledTint.get();
           } else if (&go == pressedButton_.get()) {
-            color = glm::min(color * b->pressedTint, glm::vec4(1.0f));
+            color = glm::min(color * b->pressedTint.get(), glm::vec4(1.0f));
           } else if (&go == hovered_.get()) {
-            color = glm::min(color * b->highlightedTint, glm::vec4(1.0f));
+            color = glm::min(color * b->highlightedTint.get(), glm::vec4(1.0f));
           }
         }
-        const bool textured = img->pixels() != nullptr || !img->texture.empty();
+        const bool textured = img->pixels() != nullptr || !img->texture->empty();
         if (color.w > 0.0f || textured) {
           DrawCommand c;
           c.kind = DrawKind::Image;
@@ -615,7 +597,7 @@ void UiSystem::build(DrawList& out, std::unordered_map<uint64_t, uint64_t>* seen
           solid(Rect{{rect.min.x + rect.size.x * t - s->handleWidth * 0.5f, rect.min.y}, {s->handleWidth, rect.size.y}},
                 s->handleColor);
       }
-      if (const Text* txt = enabledComponent<Text>(go); txt != nullptr && !txt->text.empty()) {
+      if (const Text* txt = enabledComponent<Text>(go); txt != nullptr && !txt->text->empty()) {
         DrawCommand c;
         c.kind = DrawKind::Text;
         c.canvas = index;
@@ -640,14 +622,48 @@ void UiSystem::onPhysics(World& /*world*/) { processPointer(); }
 // for it, and a front end that draws asks once per frame.
 void UiSystem::onDraw(World& /*world*/) { drawStale_ = true; }
 
+UiSystem::DrawInputs UiSystem::drawInputs() const {
+  DrawInputs in;
+  in.widgets = uiChanges();
+  in.structure = world_->structureRevision();
+  in.hierarchy = world_->hierarchyRevision();
+  in.activeScene = world_->scenes().active();
+  in.window = window_;
+  in.hovered = hovered_.get();
+  in.pressed = pressedButton_.get();
+  in.valid = true;
+  return in;
+}
+
+bool UiSystem::drawInputsMoved() const {
+  const DrawInputs& was = drawnFrom_;
+  const DrawInputs now = drawInputs();
+  if (!was.valid || now.widgets != was.widgets || now.structure != was.structure || now.hierarchy != was.hierarchy ||
+      now.activeScene != was.activeScene || now.window != was.window || now.hovered != was.hovered ||
+      now.pressed != was.pressed)
+    return true;
+  // The structure did not move, so every canvas the last list drew is still alive.
+  for (const auto& [transform, version] : was.worldCanvases)
+    if (transform->version() != version) return true;
+  return false;
+}
+
 void UiSystem::refreshDrawList() const {
   if (!drawStale_) return;
   drawStale_ = false;
+  if (!drawInputsMoved()) {
+    // The same picture again: every widget of it has been drawn without a break, so firstSeen_ holds.
+    ++drawSerial_;
+    return;
+  }
+  // Read before building: a change made while building (deferred pixels) belongs to this list.
+  drawnFrom_ = drawInputs();
+  ++drawListBuilds_;
   seenBuild_.clear();
   build(scratch_, &seenBuild_);
   ++drawSerial_;
   firstSeen_.swap(seenBuild_);
-  if (!sameCommands(scratch_, drawList_)) {
+  if (scratch_ != drawList_) {
     std::swap(scratch_, drawList_);
     ++drawRevision_;
   }

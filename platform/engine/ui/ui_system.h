@@ -111,14 +111,17 @@ class UiSystem : public System {
   std::optional<Rect> rectOf(const GameObject& widget) const;
 
   // --- Drawing ---
-  // The UI as of the last frame's draw phase, built when first asked for after that phase (never in
-  // a run that does not draw).
+  // The UI as of the last frame's draw phase, made when first asked for after that phase (never in a run
+  // that does not draw), and then only when something it shows changed since the list was last built:
+  // a tracked widget field (tracked.h), the hierarchy (objects made, destroyed, (de)activated or
+  // reparented, components added, removed, enabled or disabled, scenes loaded or unloaded), the window,
+  // the hovered or pressed button, or the pose of a world canvas. Otherwise the last list stands.
   const DrawList& drawList() const {
     refreshDrawList();
     return drawList_;
   }
-  // Counts the draw lists built into drawList(); 0 before the first. Front ends stamp pointer
-  // events with the serial of the picture on screen.
+  // Counts the pictures drawList() answered for, one per drawn frame whether or not the list had to be
+  // rebuilt; 0 before the first. Front ends stamp pointer events with the serial of the picture on screen.
   uint64_t drawSerial() const {
     refreshDrawList();
     return drawSerial_;
@@ -129,6 +132,9 @@ class UiSystem : public System {
     refreshDrawList();
     return drawRevision_;
   }
+  // How many times drawList() had to build its list: a drawn frame whose UI did not change adds nothing.
+  uint64_t drawListBuilds() const { return drawListBuilds_; }
+  // Builds the list from scratch now, into `out`, whatever changed (the drawn list is not touched).
   void buildDrawList(DrawList& out) const;
 
   void onPhysics(World& world) override;
@@ -161,6 +167,23 @@ class UiSystem : public System {
   Ref<GameObject> hovered_;
   Ref<Slider> dragging_;
   void refreshDrawList() const;
+  // What the drawn list was built from; when none of it moved, the list still shows the UI as it is.
+  struct DrawInputs {
+    uint64_t widgets = 0;  // uiChanges()
+    uint64_t structure = 0;
+    uint64_t hierarchy = 0;
+    const void* activeScene = nullptr;
+    glm::vec2 window{0.0f};  // the scale follows from it
+    const GameObject* hovered = nullptr;
+    const GameObject* pressed = nullptr;
+    std::vector<std::pair<const Transform*, uint64_t>> worldCanvases;  // root transform and its version
+    bool valid = false;
+  };
+  // The inputs now, without the world canvases' poses (read only once the rest matched).
+  DrawInputs drawInputs() const;
+  bool drawInputsMoved() const;
+  mutable DrawInputs drawnFrom_;
+  mutable uint64_t drawListBuilds_ = 0;
   // Built lazily from the const accessors, hence mutable.
   mutable DrawList drawList_;
   mutable DrawList scratch_;

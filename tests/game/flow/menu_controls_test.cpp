@@ -255,7 +255,7 @@ TEST_F(MenuControls, TheGunShopShowsAShortBalanceTheChosenGunAndWhatIsOwned) {
               *c.note != 0 ? look->shortColor : look->affordableColor);
     // Buy is centred unless the video offer sits beside it.
     EXPECT_EQ(shown(shop + "VideoBtn"), c.video);
-    EXPECT_EQ(ui().findPath(shop + "BuyBtn")->getComponent<engine::UiRect>()->layout.position.x,
+    EXPECT_EQ(ui().findPath(shop + "BuyBtn")->getComponent<engine::UiRect>()->layout->position.x,
               c.video ? look->buyPairedX : look->buyAloneX);
     for (int g = 0; g < MainMenuManager::kGunCount; ++g)
       EXPECT_EQ(shown(shop + "Guns/Gun" + std::to_string(g) + "Chosen"), g == c.gun) << g;

@@ -129,7 +129,7 @@ TEST_F(CombatEffects, TheDamageBarStandsOnTheSideTheAttackerIsOn) {
     if (c.angle == 90.0f) {
       EXPECT_GT(effects->indicatorAngle, 0.0f) << "right is clockwise";
     }
-    const glm::vec2 pos = indicator->getComponent<engine::UiRect>()->layout.position;
+    const glm::vec2 pos = indicator->getComponent<engine::UiRect>()->layout->position;
     const float a = glm::radians(c.angle);
     EXPECT_NEAR(pos.x, std::sin(a) * effects->indicatorRadius, 2.0f) << c.where;
     EXPECT_NEAR(pos.y, -std::cos(a) * effects->indicatorRadius, 2.0f) << c.where << ": ahead is up";

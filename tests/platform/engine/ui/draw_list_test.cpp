@@ -58,7 +58,7 @@ TEST_F(UiTest, DrawCommandsCarryScaledGeometryColoursAndText) {
   // The locked button's face is tinted.
   const auto& lockedBtn = *at(world, "Canvas/Panels/Home/Locked").getComponent<engine::Button>();
   const glm::vec4 face = at(world, "Canvas/Panels/Home/Locked").getComponent<engine::Image>()->color;
-  EXPECT_EQ(list.commands[4].color, face * lockedBtn.disabledTint);
+  EXPECT_EQ(list.commands[4].color, face * lockedBtn.disabledTint.get());
   EXPECT_EQ(list.commands[1].color, at(world, "Canvas/Panels/Home/PlayBtn").getComponent<engine::Image>()->color);
 }
 
