@@ -244,10 +244,9 @@ class StoreRetry : public engine::System {
 };
 
 void startDirectly(engine::World& world, const RunOptions& o) {
-  // Writes what the menu would write before it loads the gameplay scene.
+  // Writes what the menu would write before it loads the gameplay scene, in one transaction (one wait for the disk).
   if (o.mode == "mission") {
-    engine::Prefs::setInt(game::keys::kSelectedLevel, o.level);
-    engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
+    engine::Prefs::setMany({{game::keys::kSelectedLevel, o.level}, {game::keys::kGameMode, game::keys::kModeMission}});
   } else {
     engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeSurvival);
   }

@@ -11,12 +11,26 @@
 namespace kit::hooks {
 namespace {
 
+// A hook's component and the interface pointer it was cast to, kept so that the kit's per-frame asks (the camera link
+// several times a frame) skip the cross-cast. The Ref is generation-checked, so the kept cast is only used while the
+// same component lives; every assignment goes through set().
+struct Slot {
+  engine::Ref<engine::Component> component;
+  const engine::Component* castFrom = nullptr;
+  void* cast = nullptr;
+  void set(engine::Component* c) {
+    component = c;
+    castFrom = nullptr;
+    cast = nullptr;
+  }
+};
+
 struct Registry {
-  std::array<engine::Ref<engine::Component>, kDeathHookSlots> death;
-  engine::Ref<engine::Component> objective;
-  engine::Ref<engine::Component> shop;
-  engine::Ref<engine::Component> cash;
-  engine::Ref<engine::Component> camera;
+  std::array<Slot, kDeathHookSlots> death;
+  Slot objective;
+  Slot shop;
+  Slot cash;
+  Slot camera;
   // Fallback searches run at most once per frame while nothing is found.
   uint64_t shopSearchFrame = ~uint64_t{0};
   uint64_t cashSearchFrame = ~uint64_t{0};
@@ -29,24 +43,29 @@ Registry& registry() {
 }
 
 template <class Interface>
-bool assign(engine::Ref<engine::Component>& slot, engine::Component* hook, const char* what) {
+bool assign(Slot& slot, engine::Component* hook, const char* what) {
   if (hook != nullptr && dynamic_cast<Interface*>(hook) == nullptr) {
     engine::logError(std::string("kit hooks: ") + std::string(hook->typeName()) + " is not a " + what +
                      "; not registered");
     return false;
   }
-  slot = hook;
+  slot.set(hook);
   return true;
 }
 
 template <class Interface>
-Interface* resolve(const engine::Ref<engine::Component>& slot) {
-  engine::Component* c = slot.get();
-  return c != nullptr ? dynamic_cast<Interface*>(c) : nullptr;
+Interface* resolve(Slot& slot) {
+  engine::Component* c = slot.component.get();
+  if (c == nullptr) return nullptr;
+  if (slot.castFrom != c) {
+    slot.cast = dynamic_cast<Interface*>(c);
+    slot.castFrom = c;
+  }
+  return static_cast<Interface*>(slot.cast);
 }
 
 template <class Interface>
-Interface* resolveOrFind(engine::Ref<engine::Component>& slot, uint64_t& searchFrame) {
+Interface* resolveOrFind(Slot& slot, uint64_t& searchFrame) {
   if (Interface* found = resolve<Interface>(slot)) return found;
   engine::World* world = engine::World::current();
   if (world == nullptr) return nullptr;
@@ -60,7 +79,7 @@ Interface* resolveOrFind(engine::Ref<engine::Component>& slot, uint64_t& searchF
       if (!c->enabled()) continue;
       if (auto* candidate = dynamic_cast<Interface*>(c.get())) {
         found = candidate;
-        slot = c.get();
+        slot.set(c.get());
         return;
       }
     }
