@@ -8,11 +8,6 @@ void throwMissingReference() {
   throw MissingReferenceError("missing reference: an object field is not set or its target was destroyed");
 }
 
-std::vector<ObjectSlot>& objectSlots() {
-  static std::vector<ObjectSlot> slots(1);  // slot 0 is never used, so a zeroed Ref is empty
-  return slots;
-}
-
 namespace {
 std::vector<uint32_t>& freeSlots() {
   static std::vector<uint32_t> list;

@@ -26,7 +26,11 @@ struct ObjectSlot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
-std::vector<ObjectSlot>& objectSlots();
+// Inline: every Ref read goes through it, several hundred times a frame.
+inline std::vector<ObjectSlot>& objectSlots() {
+  static std::vector<ObjectSlot> slots(1);  // slot 0 is never used, so a zeroed Ref is empty
+  return slots;
+}
 }  // namespace detail
 
 // Anything a Ref can point at: scene objects and components.
