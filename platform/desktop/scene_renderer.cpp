@@ -448,6 +448,7 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   c.y = std::floor(c.y / texel) * texel;
 
   if (!def_.staticShadowCache) {
+    shadowView_ = engine::Frustum::fromMatrix(scene.projection * scene.view);
     lightViewProj_ = shadowBox(lightView, c, half);
     beginShadowTarget(shadowFbo_, true);
     drawShadowCasters(scene, engine::Frustum::fromMatrix(lightViewProj_), true, true);
@@ -468,7 +469,10 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   }
   lightViewProj_ = shadowBox(lightView, staticCentre_, half);
   const engine::Frustum lightFrustum = engine::Frustum::fromMatrix(lightViewProj_);
-  if (!anyMovingCaster(scene, lightFrustum)) {
+  shadowView_ = engine::Frustum::fromMatrix(scene.projection * scene.view);
+  const bool anyMoving = std::any_of(scene.opaque.begin(), scene.opaque.end(),
+                                     [&](const engine::DrawItem& item) { return movingCaster(item, lightFrustum); });
+  if (!anyMoving) {
     sampledShadow_ = staticShadowTex_;
   } else {
     // The static depth copied whole (same size and format: a plain copy), the moving casters on top.
@@ -483,13 +487,19 @@ void SceneRenderer::renderShadowMap(const engine::RenderScene& scene) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-bool SceneRenderer::anyMovingCaster(const engine::RenderScene& scene, const engine::Frustum& frustum) const {
+bool SceneRenderer::movingCaster(const engine::DrawItem& item, const engine::Frustum& light) const {
   float det = 0.0f;
-  for (const engine::DrawItem& item : scene.opaque)
-    if (item.mesh && !item.mesh->indices().empty() && item.castShadows && !item.unlit && drawable(item.model, det) &&
-        frustum.intersects(item.bounds))
-      return true;
-  return false;
+  if (!item.mesh || item.mesh->indices().empty() || !item.castShadows || item.unlit || !drawable(item.model, det) ||
+      !light.intersects(item.bounds))
+    return false;
+  // Only a caster whose shadow can reach the view: its bounds swept along the light until 10 m below
+  // its feet. Most figures of a big level stand behind the player or walls away.
+  const glm::vec3 d = shadowLight_;
+  const float drop = item.bounds.max.y - item.bounds.min.y + 10.0f;
+  const glm::vec3 reach = d * std::min(drop / std::max(-d.y, 0.25f), 60.0f);
+  const engine::Aabb swept{glm::min(item.bounds.min, item.bounds.min + reach),
+                           glm::max(item.bounds.max, item.bounds.max + reach)};
+  return shadowView_.intersects(swept);
 }
 
 void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum, bool statics,
@@ -515,9 +525,7 @@ void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const en
   }
   for (const engine::DrawItem& item : scene.opaque) {
     if (!moving) break;
-    if (!item.mesh || item.mesh->indices().empty() || !item.castShadows || item.unlit) continue;
-    float det = 0.0f;
-    if (!drawable(item.model, det) || !frustum.intersects(item.bounds)) continue;
+    if (!movingCaster(item, frustum)) continue;
     const bool skinned = !item.bones.empty();
     const GLuint p = use(skinned);
     if (skinned) {
@@ -556,6 +564,7 @@ void SceneRenderer::uploadFrame(const engine::RenderScene& scene) {
   f.params[0] = scene.ambient;
   f.params[1] = scene.shadowStrength;
   f.params[2] = scene.fogDensity;
+  f.params[3] = scene.fogDensity * scene.fogDensity * 1.44269504f;  // exp(-(d k)^2) = exp2(-d^2 k^2 log2 e)
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
@@ -728,7 +737,9 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glViewport(0, 0, pixels.x, pixels.y);
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.x, scene.clearColor.y, scene.clearColor.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky dome covers every pixel nothing else does, so its colour needs no clearing first.
+  const bool skyCovers = scene.hasCamera && scene.hasSky;
+  glClear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
   if (!scene.hasCamera) return;
 
   const engine::Frustum view = engine::Frustum::fromMatrix(scene.projection * scene.view);
@@ -746,8 +757,13 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  // Smoke, puffs and fading things take no shadow: half see-through, they would only show the map's
+  // texels through them, and over the big puffs of an explosion the lookups are most of the cost.
+  const bool shadowed = shadowsOn_;
+  shadowsOn_ = false;
   for (const engine::DrawItem& item : scene.transparent)
     if (item.mesh && !item.mesh->indices().empty() && view.intersects(item.bounds)) drawItem(item, textures);
+  shadowsOn_ = shadowed;
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   if (ui != nullptr) drawWorldCanvases(scene, *ui, textures);

@@ -100,7 +100,8 @@ class SceneRenderer {
   void beginShadowTarget(unsigned int fbo, bool clear);
   // Casters of the static batches and/or the moving renderers within the light's frustum.
   void drawShadowCasters(const engine::RenderScene& scene, const engine::Frustum& frustum, bool statics, bool moving);
-  bool anyMovingCaster(const engine::RenderScene& scene, const engine::Frustum& frustum) const;
+  // A moving renderer that casts into the light's frustum and whose shadow can fall into the view.
+  bool movingCaster(const engine::DrawItem& item, const engine::Frustum& light) const;
   // The frame's uniform block and the shadow map's binding, for every mesh program.
   void uploadFrame(const engine::RenderScene& scene);
   // The program for `features`, built on first use; null when the driver refused it (the reason goes to
@@ -143,6 +144,7 @@ class SceneRenderer {
   bool shadowsOn_ = false;
   int shadowAge_ = -1;  // frames since the shadow map was drawn; -1: it shows nothing usable
   glm::vec3 shadowLight_{0.0f};
+  engine::Frustum shadowView_;      // the view the moving casters were picked for
   bool staticShadowValid_ = false;  // staticShadowTex_ shows the static set from staticCentre_
   glm::vec3 staticCentre_{0.0f};    // light-space centre of the cached square
   uint64_t staticShadowDraws_ = 0;

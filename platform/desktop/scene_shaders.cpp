@@ -125,8 +125,7 @@ void main() {
   c.rgb = min(c.rgb, vec3(1.0));
 #endif
 #ifdef FOGGED
-  float f = uParams.z * length(vView);
-  c.rgb = mix(uFogColor.rgb, c.rgb, exp(-f * f));
+  c.rgb = mix(uFogColor.rgb, c.rgb, exp2(-uParams.w * dot(vView, vView)));
 #endif
   fragColor = c;
 }

@@ -26,7 +26,7 @@ struct FrameBlock {
   float lightColor[4];     // rgb: colour x intensity
   float eye[4];
   float fogColor[4];
-  float params[4];  // x ambient, y shadow strength, z fog density
+  float params[4];  // x ambient, y shadow strength, z fog density, w density^2 log2(e)
 };
 
 std::string meshVertex(unsigned features);

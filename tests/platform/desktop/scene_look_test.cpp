@@ -212,8 +212,9 @@ const engine::MethodTable& ChangeAt::staticMethods() {
 
 // The static casters' shadow depth is kept between frames: it must still be drawn again when the
 // camera walks off the square it covers, when the light turns and when the static set changes, and
-// moving casters must show on top of it. Each case changes the scene on frame 2; the picture is
-// frame 7. Spots are in metres from the point under the camera (x right, z up in the picture).
+// moving casters must show on top of it, also those outside the picture whose shadow falls into it. Each case changes
+// the scene on frame 2; the picture is frame 7. Spots are in metres from the point under the camera (x right, z up in
+// the picture).
 TEST_F(SceneLook, TheKeptStaticShadowIsRedrawnWhenItsSquareLightOrSetChangesAndMovingCastersShowOnIt) {
   struct Spot {
     float x, z;
@@ -275,6 +276,13 @@ TEST_F(SceneLook, TheKeptStaticShadowIsRedrawnWhenItsSquareLightOrSetChangesAndM
        },
        {{1.0f, 1.5f}, {1.0f, -1.5f}},
        {{1.0f, 0.0f}, {1.0f, 3.0f}}},
+      {"moving caster outside the picture",
+       [&](engine::World& world) {
+         // Left of the picture's edge (6.2 m at the floor), 5 m up: its shadow falls 5 m further in x.
+         box(world, {-8.0f, 5.0f, 0.0f}, false);
+       },
+       {{-3.0f, 0.0f}},
+       {{-3.0f, 1.5f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
