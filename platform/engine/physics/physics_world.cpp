@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
@@ -252,6 +253,12 @@ struct PhysicsWorld::Impl {
   // Moves on every structural change (colliders made, destroyed, reshaped, enabled, re-layered, re-kinded,
   // made triggers, ignore pairs): a sweep memo is valid only within one revision.
   uint64_t revision = 0;
+  // Names this world for memos, unlike its address, which a later world may take.
+  const uint64_t serial = nextSerial();
+  static uint64_t nextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
 
   // Scratch for queries; queries are const but reuse these.
   mutable btSphereShape querySphere{0.5f};
@@ -974,7 +981,7 @@ struct SweepMemo::State {
     const btCollisionObject* object;
     btTransform pose;
   };
-  const void* world = nullptr;
+  uint64_t world = 0;  // the serial of the world that answered
   uint64_t revision = 0;
   glm::vec3 point1{0.0f}, point2{0.0f}, direction{0.0f};
   float radius = 0.0f;
@@ -1037,7 +1044,7 @@ bool PhysicsWorld::capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
   SweepMemo::State& m = *memo.state_;
   // The same query as last time (the colliders around it are then worth recording), in the same world revision
   // (then the record may answer it).
-  const bool sameQuery = m.world == &w && m.point1 == point1 && m.point2 == point2 && m.radius == radius &&
+  const bool sameQuery = m.world == w.serial && m.point1 == point1 && m.point2 == point2 && m.radius == radius &&
                          m.direction == direction && m.maxDistance == maxDistance && sameFilter(m.filter, filter);
   const bool sameRevision = m.revision == w.revision;
   bool seenNow = false;
@@ -1070,7 +1077,7 @@ bool PhysicsWorld::capsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
   }
   m.hit = capsuleCast(point1, point2, radius, direction, maxDistance, hit, filter);
   if (m.hit) m.answer = hit;
-  m.world = &w;
+  m.world = w.serial;
   m.revision = w.revision;
   m.point1 = point1;
   m.point2 = point2;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/base/log.h"
@@ -280,6 +281,19 @@ TEST_F(Queries, ARememberedSweepGivesTheFreshAnswerThroughEveryChangeAroundIt) {
       world.capsuleCast(bottom + glm::vec3(3, 0, 0), top + glm::vec3(3, 0, 0), 0.4f, down, 3.0f, other, filter, memo));
   EXPECT_EQ(other.collider, ground);
   EXPECT_EQ(memo.reuses(), before);
+
+  // Nor is the same sweep in another world, even one made at the address of a destroyed one.
+  for (int i = 0; i < 2; ++i) {
+    std::optional<PhysicsWorld> again;
+    again.emplace();
+    (void)again->createCollider(boxAt({0, -0.5f, 0}, {10, 0.5f, 10}, 0, 7));
+    for (int ask = 0; ask < 3; ++ask) {
+      RaycastHit h;
+      ASSERT_TRUE(again->capsuleCast(bottom, top, 0.4f, down, 3.0f, h, filter, memo));
+      EXPECT_EQ(h.userValue, 7u);
+    }
+  }
+  EXPECT_EQ(memo.reuses(), before + 2);  // the third asking in each world
 }
 
 TEST_F(Queries, OverlapSphereIsExactAndCanIgnoreTriggers) {
