@@ -2,6 +2,7 @@
 #include "platform/engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,15 +51,26 @@ void Transform::refresh() const {
   dirty_ = false;
 }
 
+// Writing back the value already held (a body at rest is placed every frame) is no change: the version stays, so
+// colliders, the world cache and the children are not refreshed for nothing. Compared bit for bit, so -0 replaces 0.
+template <class V>
+bool sameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
+  if (version_ != 0 && sameBits(localPosition_, p)) return;
   localPosition_ = p;
   touch();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat n = glm::normalize(q);
+  if (version_ != 0 && sameBits(localRotation_, n)) return;
+  localRotation_ = n;
   touch();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+  if (version_ != 0 && sameBits(localScale_, s)) return;
   localScale_ = s;
   touch();
 }

@@ -130,7 +130,21 @@ TEST(TransformCacheVersion, MovesWhenAnAncestorChangesAndNotOtherwise) {
   const uint64_t afterAncestor = leaf.version();
   EXPECT_GT(afterAncestor, before);
   leaf.setLocalScale(glm::vec3(0.5f));
-  EXPECT_GT(leaf.version(), afterAncestor);
+  const uint64_t afterScale = leaf.version();
+  EXPECT_GT(afterScale, afterAncestor);
+
+  // Writing back what is held is no change, for the leaf and below an ancestor; any other bit is one (-0 too).
+  const glm::quat turn = engine::math::euler({0, 30, 0});
+  leaf.setLocalRotation(turn);
+  const uint64_t afterTurn = leaf.version();
+  EXPECT_GT(afterTurn, afterScale);
+  rig.chain[1]->setLocalPosition({0, 2, 0});
+  leaf.setLocalRotation(turn);
+  leaf.setLocalScale(glm::vec3(0.5f));
+  EXPECT_EQ(leaf.version(), afterTurn);
+  const glm::vec3 p = leaf.localPosition();
+  leaf.setLocalPosition({p.x == 0.0f ? -0.0f : -p.x, p.y, p.z});
+  EXPECT_GT(leaf.version(), afterTurn);
 }
 
 // A 24-deep chain moved at the root, read only at the leaf.
