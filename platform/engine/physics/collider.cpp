@@ -158,12 +158,14 @@ void Collider::syncFromObject() {
   w.setPose(handle_, {t.position(), t.rotation()});
 }
 
-void Collider::writeBack() {
-  if (handle_.isNull() || kind_ != physics::BodyKind::Dynamic) return;
+bool Collider::writeBack() {
+  if (handle_.isNull() || kind_ != physics::BodyKind::Dynamic) return false;
   const physics::Pose p = system_->physicsWorld().pose(handle_);
   Transform& t = transform();
+  const uint64_t before = t.version();
   t.setPositionAndRotation(p.position, p.rotation);
   syncedVersion_ = t.version();
+  return syncedVersion_ != before;
 }
 
 void Collider::onEnable() {

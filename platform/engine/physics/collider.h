@@ -60,7 +60,7 @@ class Collider : public Component {
   // Pose, scale and layer from the object, when they changed since the last sync.
   void syncFromObject();
   // Simulated pose back into the transform (dynamic bodies only).
-  void writeBack();
+  bool writeBack();  // true when it moved the object
   void applyIgnores();
 
   PhysicsSystem* system_ = nullptr;

@@ -52,9 +52,11 @@ void PhysicsSystem::onPhysics(World& world) {
   const Time& time = world.time();
   if (!time.running()) return;
   world_.step(time.deltaTime());
-  for (Collider* c : colliders_) c->writeBack();
-  // Riders on a simulated object follow it now rather than a frame late.
-  syncTransforms();
+  bool moved = false;
+  for (Collider* c : colliders_) moved = c->writeBack() || moved;
+  // Riders on a simulated object follow it now rather than a frame late. Only the write-backs can have moved
+  // anything since the sync above.
+  if (moved) syncTransforms();
 
   // Copied: callbacks may create, move or switch off colliders.
   exits_ = world_.triggerExits();
