@@ -737,9 +737,11 @@ void SceneRenderer::draw(const engine::RenderScene& scene, const engine::DebugDr
   glViewport(0, 0, pixels.x, pixels.y);
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.x, scene.clearColor.y, scene.clearColor.z, 1.0f);
-  // The sky dome covers every pixel nothing else does, so its colour needs no clearing first.
+  // The sky dome covers every pixel nothing else does, so its colour needs no clearing first. The
+  // stencil is cleared with the depth it is packed with: a whole-value fill, not a masked one.
   const bool skyCovers = scene.hasCamera && scene.hasSky;
-  glClear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  glClear((skyCovers ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!scene.hasCamera) return;
 
   const engine::Frustum view = engine::Frustum::fromMatrix(scene.projection * scene.view);
