@@ -185,8 +185,10 @@ bool SceneRenderer::init(std::string& error) {
     const auto depthTarget = [&](GLuint& tex, GLuint& fbo) {
       glGenTextures(1, &tex);
       glBindTexture(GL_TEXTURE_2D, tex);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTexels_, shadowTexels_, 0, GL_DEPTH_COMPONENT,
-                   GL_FLOAT, nullptr);
+      // 16 bits: 3 mm steps over the light box's ~220 m of depth are plenty for a shadow test, and half
+      // the bytes to clear, copy and look up.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowTexels_, shadowTexels_, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
