@@ -49,6 +49,16 @@ void Transform::refresh() const {
     world_.version = std::max(version_, p.version);
   }
   dirty_ = false;
+  inverseKept_ = false;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  const WorldPose& w = cached();
+  if (!inverseKept_) {
+    inverse_ = glm::inverse(w.matrix);
+    inverseKept_ = true;
+  }
+  return inverse_;
 }
 
 // Writing back the value already held (a body at rest is placed every frame) is no change: the version stays, so

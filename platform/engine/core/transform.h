@@ -44,7 +44,7 @@ class Transform {
   glm::vec3 forward() const { return rotation() * math::kForward; }
 
   glm::mat4 localToWorld() const { return cached().matrix; }
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;  // kept until the world pose changes
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -97,6 +97,10 @@ class Transform {
   // Dirty implies every descendant is dirty too, so marking stops at the first dirty child.
   mutable bool dirty_ = true;
   mutable WorldPose world_;
+  // The inverse of world_.matrix, made when first asked after each refresh (placing a child by its world position
+  // asks its parent for it).
+  mutable bool inverseKept_ = false;
+  mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace engine
