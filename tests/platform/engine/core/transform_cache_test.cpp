@@ -42,6 +42,8 @@ void expectMatchesChain(const Transform& t) {
   EXPECT_NEAR(std::abs(glm::dot(t.rotation(), q)), 1.0f, 1e-5f) << what << " rotation";
   expectNear(t.lossyScale(), chainScale(t), what + " scale");
   expectNear(t.transformPoint({1, 2, 3}), glm::vec3(m * glm::vec4(1, 2, 3, 1)), what + " transformPoint");
+  expectNear(t.inverseTransformPoint({1, 2, 3}), glm::vec3(glm::inverse(m) * glm::vec4(1, 2, 3, 1)),
+             what + " inverseTransformPoint");
 }
 
 // A chain root/n1/.../n5 plus a side branch under n2, every level offset, turned and scaled.
@@ -63,8 +65,10 @@ struct Rig {
     side->setLocalPosition({2, 0, 0});
   }
   void readAll() {
-    for (Transform* t : chain) (void)t->position();
-    (void)side->position();
+    for (Transform* t : {chain[0], chain[1], chain[2], chain[3], chain[4], chain[5], side}) {
+      (void)t->position();
+      (void)t->inverseTransformPoint({0, 0, 0});
+    }
   }
   void expectAll() {
     for (Transform* t : chain) expectMatchesChain(*t);
