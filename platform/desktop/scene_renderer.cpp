@@ -536,11 +536,22 @@ void SceneRenderer::drawShadowCasters(const engine::RenderScene& scene, const en
     } else {
       glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
     }
+    // A figure is closed boxes: one side of each casts the whole shadow, so only the faces turned
+    // away from the light are drawn (half the triangles of the pass's costliest casters).
+    if (skinned) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+      glFrontFace(GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     const GpuMesh& m = meshFor(item.mesh);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     countDraw();
   }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glBindVertexArray(0);
 }
 
