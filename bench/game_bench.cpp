@@ -8,55 +8,16 @@
 // Target: a frame <= 10 us on one core of the development machine.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "app/bot.h"
-#include "app/game_app.h"
 #include "app/scenes.h"
-#include "game/progress/prefs_keys.h"
-#include "platform/ads/ad_sdk_access.h"
-#include "platform/ads/local_ad_network.h"
-#include "platform/engine/base/log.h"
-#include "platform/engine/base/random.h"
-#include "platform/engine/core/application.h"
+#include "bench/game_world.h"
 #include "platform/engine/core/world.h"
-#include "platform/engine/settings/settings.h"
-#include "platform/engine/store/prefs.h"
-#include "platform/kit/hooks.h"
 
 namespace {
-
-struct Match {
-  engine::World world{engine::WorldDef{60}};
-  std::unique_ptr<ads::LocalAdNetwork> network;
-
-  explicit Match(bool bot) {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
-    engine::random().reseed(1);
-    app::assembleWorld(world, true);
-    network = std::make_unique<ads::LocalAdNetwork>(world, ads::LocalAdNetworkDef{});
-    ads::useAdSdk(network.get());
-    if (bot) world.addSystem<app::Bot>();
-    engine::Prefs::setInt(game::keys::kSelectedLevel, 0);
-    engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
-    app::addAdManager(world);
-    world.scenes().loadNow(app::kGameplayScene);
-  }
-  ~Match() {
-    ads::useAdSdk(nullptr);
-    kit::hooks::clear();
-  }
-};
 
 void BM_HeadlessMissionFrame(benchmark::State& state) {
   const bool bot = state.range(0) == 1;
   state.SetLabel(bot ? "bot" : "idle");
-  Match m(bot);
+  bench::GameWorld m(app::kGameplayScene, bot);
   if (!m.world.scenes().loadError().empty()) {
     state.SkipWithError(m.world.scenes().loadError().c_str());
     return;

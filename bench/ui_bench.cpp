@@ -8,22 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
 #include "app/scenes.h"
-#include "game/progress/prefs_keys.h"
-#include "platform/ads/ad_sdk_access.h"
-#include "platform/ads/local_ad_network.h"
+#include "bench/game_world.h"
 #include "platform/engine/base/log.h"
-#include "platform/engine/base/random.h"
-#include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
-#include "platform/engine/settings/settings.h"
-#include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_builder.h"
 #include "platform/engine/ui/ui_system.h"
-#include "platform/kit/hooks.h"
 
 namespace {
 
@@ -72,33 +64,6 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest)->Args({10, 0})->Args({10, 5000})->Unit(benchmark::kMicrosecond);
 
-// The game's world as `quorvane` assembles it, in the main menu or in mission 0's match.
-struct GameScene {
-  engine::World world{engine::WorldDef{60}};
-  std::unique_ptr<ads::LocalAdNetwork> network;
-
-  explicit GameScene(int scene) {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
-    engine::random().reseed(1);
-    app::assembleWorld(world, true);
-    network = std::make_unique<ads::LocalAdNetwork>(world, ads::LocalAdNetworkDef{});
-    ads::useAdSdk(network.get());
-    engine::Prefs::setInt(game::keys::kSelectedLevel, 0);
-    engine::Prefs::setInt(game::keys::kGameMode, game::keys::kModeMission);
-    app::addAdManager(world);
-    world.scenes().loadNow(scene);
-  }
-  ~GameScene() {
-    ads::useAdSdk(nullptr);
-    kit::hooks::clear();
-  }
-};
-
 enum class Frame { Headless, Unchanged, OneChange };
 
 // One frame as a front end runs it, without the renderer: step, then ask for the draw list.
@@ -117,7 +82,7 @@ void BM_DrawnFrame(benchmark::State& state) {
                  (kind == Frame::Headless    ? "headless"
                   : kind == Frame::Unchanged ? "unchanged"
                                              : "one change"));
-  GameScene g(scene == 0 ? app::kMainMenuScene : app::kGameplayScene);
+  bench::GameWorld g(scene == 0 ? app::kMainMenuScene : app::kGameplayScene, false);
   if (!g.world.scenes().loadError().empty()) {
     state.SkipWithError(g.world.scenes().loadError().c_str());
     return;
