@@ -20,12 +20,10 @@
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/base/log.h"
-#include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/runtime/standard_systems.h"
-#include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -38,6 +36,7 @@
 #include "platform/kit/kit_weapon_holder.h"
 #include "platform/kit/npc/kit_npc_damage.h"
 #include "platform/kit/npc/npc_agent.h"
+#include "tests/support/process_state.h"
 
 namespace qvsurvival {
 
@@ -55,12 +54,7 @@ inline std::vector<glm::vec3> spawnPoints() {
 class SurvivalRig : public ::testing::Test {
  protected:
   SurvivalRig() {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();
     engine::addStandardSystems(world);
     world.scenes().registerScene(1, {"MainMenu", [](engine::Scene& s) { s.createObject("MenuRoot"); }});
     world.scenes().registerScene(2, {"Gameplay", [this](engine::Scene& s) { build(s); }});
