@@ -9,13 +9,11 @@
 #include "game/progress/prefs_keys.h"
 #include "platform/ads/ad_sdk_access.h"
 #include "platform/ads/local_ad_network.h"
-#include "platform/engine/base/log.h"
 #include "platform/engine/base/random.h"
-#include "platform/engine/core/application.h"
 #include "platform/engine/core/world.h"
-#include "platform/engine/settings/settings.h"
 #include "platform/engine/store/prefs.h"
 #include "platform/kit/hooks.h"
+#include "tests/support/process_state.h"
 
 namespace bench {
 
@@ -25,12 +23,7 @@ struct GameWorld {
 
   // `scene`: app::kMainMenuScene or app::kGameplayScene; with `bot`, the scripted player plays.
   GameWorld(int scene, bool bot) {
-    engine::LogSink::setEcho(false);
-    engine::LogSink::clear();
-    engine::Application::reset();
-    engine::Settings::setCurrent(engine::Settings{});
-    engine::Prefs::resetInMemory();
-    kit::hooks::clear();
+    qvtest::resetProcessState();  // the same clean process the tests start from
     engine::random().reseed(1);
     app::assembleWorld(world, true);
     network = std::make_unique<ads::LocalAdNetwork>(world, ads::LocalAdNetworkDef{});
