@@ -58,6 +58,14 @@ const std::shared_ptr<const engine::ImagePixels>& arrowFor(int direction) {
   return p;
 }
 
+// The distance under an arrow, or over it.
+engine::UiLayout labelLayout(bool above) {
+  engine::UiLayout l =
+      engine::UiLayout::at(above ? engine::Anchor::Top : engine::Anchor::Bottom, {0, above ? -2.0f : 2.0f}, {90, 22});
+  l.pivot = {0.5f, above ? 1.0f : 0.0f};
+  return l;
+}
+
 int directionOf(float degrees) {
   const int d = static_cast<int>(std::lround(degrees / 360.0f * kDirections));
   return ((d % kDirections) + kDirections) % kDirections;
@@ -123,8 +131,7 @@ bool IndicatorOverlay::addIndicator(engine::Transform& target, int styleIndex) {
   arrow.raycastTarget = false;
   engine::GameObject& labelObject = world().createObject("Distance", &widget);
   auto& labelRect = labelObject.addComponent<engine::UiRect>();
-  labelRect.layout = engine::UiLayout::at(engine::Anchor::Bottom, {0, 2}, {90, 22});
-  labelRect.layout.edit()->pivot = {0.5f, 0.0f};
+  labelRect.layout = labelLayout(false);
   auto& label = labelObject.addComponent<engine::Text>();
   label.fontSize = 16.0f;
   label.wrap = false;
@@ -132,6 +139,7 @@ bool IndicatorOverlay::addIndicator(engine::Transform& target, int styleIndex) {
   e.rect = rect;
   e.arrow = arrow;
   e.label = label;
+  e.labelRect = labelRect;
   widget.setActive(false);
   entries_.push_back(std::move(e));
   applyStyle(entries_.back());
@@ -262,16 +270,8 @@ void IndicatorOverlay::show(Entry& e) {
     label->text = std::to_string(metres) + " m";
     e.metres = metres;
   }
-  if (engine::UiRect* labelRect = label->gameObject().getComponent<engine::UiRect>()) {
-    const bool above = e.labelSide < 0;
-    const engine::UiLayout want = above ? engine::UiLayout::at(engine::Anchor::Top, {0, -2}, {90, 22})
-                                        : engine::UiLayout::at(engine::Anchor::Bottom, {0, 2}, {90, 22});
-    if (labelRect->layout->anchorMin != want.anchorMin || labelRect->layout->position != want.position) {
-      auto layout = labelRect->layout.edit();
-      *layout = want;
-      layout->pivot = {0.5f, above ? 1.0f : 0.0f};
-    }
-  }
+  // Counted as a change only when the side moved.
+  if (engine::UiRect* labelRect = e.labelRect.get()) labelRect->layout = labelLayout(e.labelSide < 0);
 }
 
 void IndicatorOverlay::place() {

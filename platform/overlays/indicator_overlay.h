@@ -89,6 +89,7 @@ class IndicatorOverlay final : public engine::Component {
     engine::Ref<engine::UiRect> rect;
     engine::Ref<engine::Image> arrow;
     engine::Ref<engine::Text> label;
+    engine::Ref<engine::UiRect> labelRect;
     int direction = -1;  // arrow picture in use
     int metres = -1;     // distance shown
     int labelSide = 0;   // 0 not placed yet, 1 under the arrow, -1 over it
